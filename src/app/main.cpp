@@ -1,0 +1,7 @@
+#include "platform/core/Engine.h"
+
+int main() {
+    platform::Engine engine;
+    engine.RunFrames(1, 1.0f / 60.0f);
+    return 0;
+}

@@ -1,0 +1,133 @@
+#include "platform/core/FieldCodec.h"
+
+#include <cstdio>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Registry.h"
+
+namespace platform::codec {
+
+void Fail(const std::string& expected, const json& got) {
+    std::string shown = got.dump();
+    if (shown.size() > 60) shown = shown.substr(0, 57) + "...";
+    throw FieldError("expected " + expected + ", got " + shown);
+}
+
+float ReadFloat(const json& j) {
+    if (!j.is_number()) Fail("a number", j);
+    return j.get<float>();
+}
+
+json RefToJson(const Object* target) {
+    if (!target) return nullptr;
+    if (auto* go = dynamic_cast<const GameObject*>(target)) return json{{"ref", go->Path()}};
+    if (auto* t = dynamic_cast<const Transform*>(target)) return json{{"ref", t->Path()}};
+    if (auto* b = dynamic_cast<const Behaviour*>(target))
+        return json{{"ref", b->gameObject()->Path()}, {"component", b->typeName()}};
+    return nullptr;
+}
+
+std::string ComponentTypeName(const std::type_info& type) {
+    if (const TypeInfo* t = Registry::Instance().Find(std::type_index(type))) return t->name;
+    return DemangledName(type);
+}
+
+Behaviour* FindComponentFor(GameObject& object, const std::string& typeName, bool (*isT)(Behaviour*),
+                            std::string& error) {
+    for (const auto& c : object.components()) {
+        if (!isT(c.get())) continue;
+        if (!typeName.empty() && c->typeName() != typeName) {
+            const TypeInfo* wanted = Registry::Instance().Find(typeName);
+            if (!wanted || !c->type().IsA(*wanted)) continue;
+        }
+        return c.get();
+    }
+    error = "object " + object.Path() + " has no component " + (typeName.empty() ? std::string("of the field's type") : typeName);
+    return nullptr;
+}
+
+void ReadComponentRef(const json& j, ReadContext& ctx, const std::string& expectedType, bool (*isT)(Behaviour*),
+                      std::function<void(Behaviour*)> assign) {
+    if (j.is_null()) {
+        assign(nullptr);
+        return;
+    }
+    if (!j.is_object() || !j.contains("ref") || !j["ref"].is_string())
+        Fail("null or {\"ref\": \"/path\", \"component\": \"" + expectedType + "\"}", j);
+    const std::string path = j["ref"].get<std::string>();
+    std::string typeName = expectedType;
+    if (j.contains("component")) {
+        if (!j["component"].is_string()) Fail("a component type name", j["component"]);
+        typeName = j["component"].get<std::string>();
+    }
+    ctx.Defer([&ctx, path, typeName, isT, assign = std::move(assign)] {
+        GameObject& go = ctx.ResolvePath(path);
+        std::string error;
+        Behaviour* b = FindComponentFor(go, typeName, isT, error);
+        if (!b) {
+            // A subtype of the field's type is fine: retry by field type alone.
+            b = FindComponentFor(go, "", isT, error);
+            if (!b) throw FieldError(error);
+        }
+        assign(b);
+    });
+}
+
+}  // namespace platform::codec
+
+namespace platform {
+
+void FieldCodec<Color>::Read(const json& j, Color& out, ReadContext&) {
+    if (j.is_string()) {
+        const std::string s = j.get<std::string>();
+        unsigned r = 0, g = 0, b = 0, a = 255;
+        const bool ok = (s.size() == 7 && std::sscanf(s.c_str(), "#%2x%2x%2x", &r, &g, &b) == 3) ||
+                        (s.size() == 9 && std::sscanf(s.c_str(), "#%2x%2x%2x%2x", &r, &g, &b, &a) == 4);
+        if (!ok) codec::Fail("a colour \"#rrggbb\" or \"#rrggbbaa\"", j);
+        out = {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
+        return;
+    }
+    if (!j.is_array() || (j.size() != 3 && j.size() != 4)) codec::Fail("a colour [r, g, b] or [r, g, b, a]", j);
+    out.r = codec::ReadFloat(j[0]);
+    out.g = codec::ReadFloat(j[1]);
+    out.b = codec::ReadFloat(j[2]);
+    out.a = j.size() == 4 ? codec::ReadFloat(j[3]) : 1.0f;
+}
+
+void FieldCodec<Ref<GameObject>>::Read(const json& j, Ref<GameObject>& out, ReadContext& ctx) {
+    if (j.is_null()) {
+        out = nullptr;
+        return;
+    }
+    if (j.is_object() && j.contains("prefab") && j["prefab"].is_string()) {
+        Object& asset = ctx.ResolveAsset("prefab", j["prefab"].get<std::string>());
+        auto* go = dynamic_cast<GameObject*>(&asset);
+        if (!go) throw FieldError("prefab asset is not an object");
+        out = go;
+        return;
+    }
+    if (!j.is_object() || !j.contains("ref") || !j["ref"].is_string())
+        codec::Fail("null, {\"ref\": \"/path\"} or {\"prefab\": \"Name\"}", j);
+    const std::string path = j["ref"].get<std::string>();
+    ctx.Defer([&out, &ctx, path] { out = &ctx.ResolvePath(path); });
+}
+
+void FieldCodec<Ref<Transform>>::Read(const json& j, Ref<Transform>& out, ReadContext& ctx) {
+    if (j.is_null()) {
+        out = nullptr;
+        return;
+    }
+    if (j.is_object() && j.contains("prefab") && j["prefab"].is_string()) {
+        Object& asset = ctx.ResolveAsset("prefab", j["prefab"].get<std::string>());
+        auto* go = dynamic_cast<GameObject*>(&asset);
+        if (!go) throw FieldError("prefab asset is not an object");
+        out = &go->transform();
+        return;
+    }
+    if (!j.is_object() || !j.contains("ref") || !j["ref"].is_string()) codec::Fail("null or {\"ref\": \"/path\"}", j);
+    const std::string path = j["ref"].get<std::string>();
+    ctx.Defer([&out, &ctx, path] { out = &ctx.ResolvePath(path).transform(); });
+}
+
+}  // namespace platform
