@@ -6,6 +6,12 @@
 
 namespace platform {
 
+namespace {
+// Frame times are floats summed into a double clock: a wait of 0.1 s after
+// five 0.02 s frames must count as over.
+constexpr double kTimeSlack = 1e-6;
+}  // namespace
+
 Scheduler::~Scheduler() {
     for (auto& r : routines_)
         if (r->handle) r->handle.destroy();
@@ -170,8 +176,8 @@ bool Scheduler::Ready(const Routine& r, bool fixedPhase) const {
     if (r.waitFrame >= t.frameCount) return false;  // never in the frame the wait began
     switch (r.wait) {
         case Routine::Wait::Ready: return true;
-        case Routine::Wait::Seconds: return t.time + 1e-9 >= r.until;
-        case Routine::Wait::Realtime: return t.realtimeSinceStartup + 1e-9 >= r.until;
+        case Routine::Wait::Seconds: return t.time + kTimeSlack >= r.until;
+        case Routine::Wait::Realtime: return t.realtimeSinceStartup + kTimeSlack >= r.until;
         case Routine::Wait::Frames: return t.frameCount >= r.untilCount;
         case Routine::Wait::Routine: return byId_.count(r.awaited) == 0;
         case Routine::Wait::Until:
@@ -193,7 +199,7 @@ void Scheduler::RunFixedStep() {
 
 void Scheduler::RunDue() {
     // Delayed calls and timed callbacks due by now, in due order.
-    const double now = engine_.time().time + 1e-9;
+    const double now = engine_.time().time + kTimeSlack;
     std::vector<Due> repeats;
     while (!due_.empty() && due_.top().due <= now) {
         Due d = due_.top();

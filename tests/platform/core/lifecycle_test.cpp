@@ -1,0 +1,248 @@
+// The frame order, the component lifecycle and hook failures.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+
+using namespace platform;
+
+namespace {
+
+std::vector<std::string>* g_trace = nullptr;
+void Trace(const std::string& s) {
+    if (g_trace) g_trace->push_back(s);
+}
+
+struct Probe : Behaviour {
+    std::string label = "p";
+    void Awake() override { Trace(label + ".Awake"); }
+    void OnEnable() override { Trace(label + ".OnEnable"); }
+    void Start() override { Trace(label + ".Start"); }
+    void Update() override { Trace(label + ".Update"); }
+    void FixedUpdate() override { Trace(label + ".FixedUpdate"); }
+    void LateUpdate() override { Trace(label + ".LateUpdate"); }
+    void OnDisable() override { Trace(label + ".OnDisable"); }
+    void OnDestroy() override { Trace(label + ".OnDestroy"); }
+    void Ping() { Trace(label + ".Ping"); }
+    Coroutine Waiter() {
+        co_await NextFrame();
+        Trace(label + ".routine");
+    }
+};
+
+struct Thrower : Behaviour {
+    void Update() override { throw std::runtime_error("boom"); }
+};
+
+struct DeadRefUser : Behaviour {
+    Ref<GameObject> target;
+    void Update() override { target->SetActive(false); }
+};
+
+struct Early : Behaviour {
+    void Update() override { Trace("Early.Update"); }
+};
+struct Late : Behaviour {
+    void Update() override { Trace("Late.Update"); }
+};
+
+}  // namespace
+
+MECHA_COMPONENT(Probe) {
+    t.Field("label", &Probe::label);
+    t.Op("Ping", &Probe::Ping);
+}
+MECHA_COMPONENT(Early) { t.Priority(-10); }
+MECHA_COMPONENT(Late) { t.Priority(10); }
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override { g_trace = &trace; }
+    void TearDown() override { g_trace = nullptr; }
+    std::vector<std::string> trace;
+    EngineConfig quiet() {
+        EngineConfig c;
+        c.echoLog = false;
+        return c;
+    }
+};
+
+TEST_F(LifecycleTest, FrameRunsPhasesInTheDocumentedOrder) {
+    Engine e(quiet());
+    auto* go = e.CreateGameObject("a");
+    auto* p = go->AddComponent<Probe>();
+    EXPECT_EQ(trace, (std::vector<std::string>{"p.Awake", "p.OnEnable"}));
+    trace.clear();
+    p->Invoke("Ping", 0.0f);
+    p->StartCoroutine(p->Waiter());
+    // One frame of exactly one fixed step. The component has not started when
+    // the fixed step runs, so its first FixedUpdate waits for the next frame.
+    e.Step(0.02f);
+    EXPECT_EQ(trace, (std::vector<std::string>{"p.Start", "p.Update", "p.Ping", "p.routine", "p.LateUpdate"}));
+    trace.clear();
+    e.Step(0.02f);
+    EXPECT_EQ(trace, (std::vector<std::string>{"p.FixedUpdate", "p.Update", "p.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ExecutionOrderFollowsPriorityThenCreation) {
+    Engine e(quiet());
+    auto* go = e.CreateGameObject("a");
+    go->AddComponent<Late>();
+    auto* second = e.CreateGameObject("b")->AddComponent<Probe>();
+    second->label = "b";
+    go->AddComponent<Early>();
+    e.Step(0.01f);
+    trace.clear();
+    e.Step(0.01f);
+    std::erase_if(trace, [](const std::string& s) { return s.find(".Update") == std::string::npos; });
+    EXPECT_EQ(trace, (std::vector<std::string>{"Early.Update", "b.Update", "Late.Update"}));
+}
+
+TEST_F(LifecycleTest, CreationWaitsForFirstActivation) {
+    Engine e(quiet());
+    auto* parent = e.CreateGameObject("parent");
+    parent->SetActive(false);
+    auto* child = e.CreateGameObject("child");
+    child->transform().SetParent(&parent->transform());
+    auto* p = child->AddComponent<Probe>();
+    e.RunFrames(2, 0.02f);
+    EXPECT_TRUE(trace.empty());
+    EXPECT_FALSE(child->activeInHierarchy());
+
+    parent->SetActive(true);
+    EXPECT_EQ(trace, (std::vector<std::string>{"p.Awake", "p.OnEnable"}));
+    trace.clear();
+    parent->SetActive(false);
+    parent->SetActive(true);
+    // Awake once; OnEnable each activation; Start still before the first Update.
+    EXPECT_EQ(trace, (std::vector<std::string>{"p.OnDisable", "p.OnEnable"}));
+    trace.clear();
+    e.Step(0.01f);
+    EXPECT_EQ(trace.front(), "p.Start");
+    (void)p;
+}
+
+TEST_F(LifecycleTest, DisabledComponentAwakesButDoesNotRun) {
+    Engine e(quiet());
+    auto* go = e.CreateGameObject("a");
+    go->SetActive(false);
+    auto* p = go->AddComponent<Probe>();
+    p->SetEnabled(false);
+    go->SetActive(true);
+    e.Step(0.02f);
+    EXPECT_EQ(trace, (std::vector<std::string>{"p.Awake"}));
+    trace.clear();
+    p->SetEnabled(true);
+    e.Step(0.01f);
+    EXPECT_EQ(trace, (std::vector<std::string>{"p.OnEnable", "p.Start", "p.Update", "p.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, DestroyRemovesAtEndOfFrameWithHooks) {
+    Engine e(quiet());
+    auto* root = e.CreateGameObject("root");
+    auto* kid = e.CreateGameObject("kid");
+    kid->transform().SetParent(&root->transform());
+    kid->AddComponent<Probe>()->label = "kid";
+    Ref<GameObject> kidRef(kid);
+    e.Step(0.01f);
+    trace.clear();
+    e.Destroy(root);
+    EXPECT_TRUE(kidRef);  // still there until the frame ends
+    e.Step(0.01f);
+    EXPECT_FALSE(kidRef);
+    EXPECT_TRUE(kidRef == nullptr);
+    EXPECT_EQ(trace, (std::vector<std::string>{"kid.FixedUpdate", "kid.Update", "kid.LateUpdate", "kid.OnDisable",
+                                               "kid.OnDestroy"}));
+    EXPECT_EQ(e.objectCount(), 0u);
+}
+
+TEST_F(LifecycleTest, DestroyWithDelayCountsScaledTime) {
+    Engine e(quiet());
+    Ref<GameObject> go(e.CreateGameObject("a"));
+    e.Destroy(go.get(), 0.5f);
+    e.RunFrames(20, 0.02f);  // 0.4 s
+    EXPECT_TRUE(go);
+    Time::SetTimeScale(0);
+    e.RunFrames(50, 0.02f);
+    EXPECT_TRUE(go);
+    Time::SetTimeScale(1);
+    e.RunFrames(6, 0.02f);
+    EXPECT_FALSE(go);
+}
+
+TEST_F(LifecycleTest, ThrowingHookIsLoggedAndFrameGoesOn) {
+    Engine e(quiet());
+    e.CreateGameObject("bad")->AddComponent<Thrower>();
+    auto* p = e.CreateGameObject("good")->AddComponent<Probe>();
+    e.RunFrames(2, 0.01f);
+    EXPECT_EQ(e.log().Count("exception in Update of Thrower on /bad: boom"), 2u);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "p.Update"), 2);
+    (void)p;
+}
+
+TEST_F(LifecycleTest, DeadReferenceIsLoggedNotFatal) {
+    Engine e(quiet());
+    auto* target = e.CreateGameObject("target");
+    auto* user = e.CreateGameObject("user")->AddComponent<DeadRefUser>();
+    user->target = target;
+    e.Destroy(target);
+    e.Step(0.01f);  // target removed at the end of this frame, after Update ran fine
+    EXPECT_FALSE(e.log().Contains("reference"));
+    e.Step(0.01f);
+    EXPECT_TRUE(e.log().Contains("exception in Update of DeadRefUser on /user: removed GameObject reference dereferenced"));
+    EXPECT_THROW(*user->target, MissingReference);
+    Ref<GameObject> empty;
+    EXPECT_THROW(empty->SetActive(true), MissingReference);
+}
+
+TEST_F(LifecycleTest, DontDestroyOnLoadSurvivesSceneClear) {
+    Engine e(quiet());
+    auto* keep = e.CreateGameObject("keep");
+    auto* child = e.CreateGameObject("child");
+    child->transform().SetParent(&keep->transform());
+    e.DontDestroyOnLoad(child);  // marks its root
+    Ref<GameObject> gone(e.CreateGameObject("gone"));
+    e.ClearScene();
+    EXPECT_FALSE(gone);
+    EXPECT_EQ(e.FindByPath("/keep/child"), child);
+}
+
+TEST_F(LifecycleTest, LookUps) {
+    Engine e(quiet());
+    auto* a = e.CreateGameObject("A");
+    auto* b = e.CreateGameObject("B");
+    b->transform().SetParent(&a->transform());
+    b->tag = "Enemy";
+    auto* c = e.CreateGameObject("C");
+    c->transform().SetParent(&b->transform());
+    auto* probe = c->AddComponent<Probe>();
+    EXPECT_EQ(e.Find("C"), c);
+    EXPECT_EQ(e.Find("A/B/C"), c);
+    EXPECT_EQ(e.FindByPath("/A/B"), b);
+    EXPECT_EQ(a->transform().Find("B/C"), &c->transform());
+    EXPECT_EQ(e.FindWithTag("Enemy"), b);
+    EXPECT_EQ(a->GetComponentInChildren<Probe>(), probe);
+    EXPECT_EQ(c->GetComponentInParent<Probe>(), probe);
+    EXPECT_EQ(a->GetComponent("Probe"), nullptr);
+    EXPECT_EQ(c->GetComponent("Probe"), probe);
+    b->SetActive(false);
+    EXPECT_EQ(e.Find("C"), nullptr);              // active only
+    EXPECT_EQ(e.FindWithTag("Enemy"), nullptr);
+    EXPECT_EQ(e.FindByPath("/A/B/C"), c);         // paths find inactive objects too
+    EXPECT_EQ(a->GetComponentInChildren<Probe>(), nullptr);
+    EXPECT_EQ(a->GetComponentInChildren<Probe>(true), probe);
+    EXPECT_THROW(a->transform().GetChild(3), std::out_of_range);
+}
+
+TEST_F(LifecycleTest, MessagesReachComponentsWithTheOperation) {
+    Engine e(quiet());
+    auto* go = e.CreateGameObject("a");
+    go->AddComponent<Probe>()->label = "one";
+    go->AddComponent<Probe>()->label = "two";
+    trace.clear();
+    EXPECT_EQ(go->SendMessage("Ping"), 2);
+    EXPECT_EQ(trace, (std::vector<std::string>{"one.Ping", "two.Ping"}));
+    EXPECT_EQ(go->SendMessage("Nope"), 0);
+}
