@@ -1,0 +1,341 @@
+// The SQLite store on disk: written through at once, sound after a restart,
+// damaged files moved aside, and no completed write lost to a killed process.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <set>
+
+#include "TempDir.h"
+#include "platform/store/Prefs.h"
+#include "platform/store/SqlitePrefsStore.h"
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Messages {
+    std::vector<std::pair<LogLevel, std::string>> lines;
+    PrefsReporter Reporter() {
+        return [this](LogLevel level, const std::string& text) { lines.emplace_back(level, text); };
+    }
+};
+
+// A second, plain connection that looks at the file as another process would.
+class RawDb {
+public:
+    explicit RawDb(const fs::path& file) {
+        if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            ADD_FAILURE() << "cannot open " << file << ": " << sqlite3_errmsg(db_);
+    }
+    ~RawDb() { sqlite3_close(db_); }
+    // The first column of the first row, as text ("" when there is no row).
+    std::string Text(const char* sql) {
+        sqlite3_stmt* stmt = nullptr;
+        std::string out;
+        if (sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+            ADD_FAILURE() << sql << ": " << sqlite3_errmsg(db_);
+            return out;
+        }
+        if (sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_text(stmt, 0))
+            out = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        sqlite3_finalize(stmt);
+        return out;
+    }
+    int Exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+TEST(SqlitePrefsStore, WritesReachTheFileBeforeSetReturns) {
+    TempDir dir;
+    SqlitePrefsStore store(dir / "prefs.db");
+    store.Set("totalGolds", 500);
+    store.Set("MusicSensitivity", 0.25f);
+    store.Set("name", std::string("Lemo"));
+
+    RawDb other(dir / "prefs.db");
+    EXPECT_EQ(other.Text("PRAGMA journal_mode"), "wal");
+    EXPECT_EQ(other.Text("SELECT value FROM prefs WHERE key = 'totalGolds'"), "500");
+    EXPECT_EQ(other.Text("SELECT typeof(value) FROM prefs WHERE key = 'MusicSensitivity'"), "real");
+    EXPECT_EQ(other.Text("SELECT value FROM prefs WHERE key = 'name'"), "Lemo");
+    store.Delete("name");
+    EXPECT_EQ(other.Text("SELECT count(*) FROM prefs WHERE key = 'name'"), "0");
+}
+
+TEST(SqlitePrefsStore, ForeignRowsReadAsAbsentAndStayOnDisk) {
+    TempDir dir;
+    { SqlitePrefsStore store(dir / "prefs.db"); }
+    {
+        RawDb raw(dir / "prefs.db");
+        ASSERT_EQ(raw.Exec("INSERT INTO prefs VALUES ('big', 5000000000), ('blob', x'00ff'), ('null', NULL),"
+                           " ('ok', 4)"),
+                  SQLITE_OK);
+    }
+    Messages messages;
+    {
+        SqlitePrefsStore store(dir / "prefs.db", messages.Reporter());
+        EXPECT_EQ(store.All().size(), 1u);
+        EXPECT_EQ(std::get<int>(*store.Get("ok")), 4);
+        EXPECT_FALSE(store.Get("big"));
+        store.Set("ok", 5);  // unrelated writes leave the foreign rows alone
+    }
+    ASSERT_EQ(messages.lines.size(), 3u);
+    for (const char* key : {"\"big\"", "\"blob\"", "\"null\""}) {
+        bool named = false;
+        for (auto& [level, text] : messages.lines)
+            named |= level == LogLevel::Warning && text.find(key) != std::string::npos &&
+                     text.find((dir / "prefs.db").string()) != std::string::npos;
+        EXPECT_TRUE(named) << key;
+    }
+    RawDb raw(dir / "prefs.db");
+    EXPECT_EQ(raw.Text("SELECT count(*) FROM prefs"), "4");
+}
+
+TEST(SqlitePrefsStore, WriteRefusedByTheDiskIsKeptAndRetried) {
+    TempDir dir;
+    const fs::path file = dir / "prefs.db";
+    SqlitePrefsStore::Options quick;
+    quick.busyTimeoutMs = 20;
+    Messages messages;
+    {
+        SqlitePrefsStore store(file, messages.Reporter(), quick);
+        RawDb other(file);
+        ASSERT_EQ(other.Exec("BEGIN IMMEDIATE"), SQLITE_OK);  // another writer holds the lock
+        store.Set("totalGolds", 100);
+        store.Set("totalGolds", 130);
+        EXPECT_EQ(std::get<int>(*store.Get("totalGolds")), 130);  // the game sees its write regardless
+        EXPECT_EQ(store.unsavedCount(), 1u);
+        ASSERT_EQ(messages.lines.size(), 1u);  // one report per key, not one per write
+        EXPECT_NE(messages.lines[0].second.find("\"totalGolds\""), std::string::npos);
+        ASSERT_EQ(other.Exec("COMMIT"), SQLITE_OK);
+
+        store.Set("mode", 1);  // the next write carries the refused one along
+        EXPECT_EQ(store.unsavedCount(), 0u);
+
+        ASSERT_EQ(other.Exec("BEGIN IMMEDIATE"), SQLITE_OK);
+        store.Set("Level", 4);
+        ASSERT_EQ(other.Exec("COMMIT"), SQLITE_OK);
+        EXPECT_EQ(store.unsavedCount(), 1u);
+    }  // closing retries what is still unsaved
+    SqlitePrefsStore reopened(file);
+    EXPECT_EQ(std::get<int>(*reopened.Get("totalGolds")), 130);
+    EXPECT_EQ(std::get<int>(*reopened.Get("mode")), 1);
+    EXPECT_EQ(std::get<int>(*reopened.Get("Level")), 4);
+}
+
+// ---- Damaged files ----------------------------------------------------------
+
+std::string Garbage(std::size_t n) {
+    std::string bytes(n, '\0');
+    std::uint32_t x = 2463534242u;
+    for (char& c : bytes) {
+        x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+        c = static_cast<char>(x);
+    }
+    return bytes;
+}
+
+// A real store with enough rows to span many pages, cut to half its size.
+void WriteTruncatedDatabase(const fs::path& file) {
+    {
+        SqlitePrefsStore store(file);
+        for (int i = 0; i < 3000; ++i) store.Set("key" + std::to_string(i), std::string(40, 'a' + i % 26));
+    }
+    fs::resize_file(file, fs::file_size(file) / 2);
+}
+
+struct DamageCase {
+    const char* name;
+    std::function<void(const fs::path& file)> damage;
+    std::vector<std::string> companions;  // suffixes of files beside it that must move along
+};
+
+const DamageCase kDamage[] = {
+    {"garbage bytes", [](const fs::path& f) { WriteBytes(f, Garbage(8192)); }, {}},
+    {"garbage with its log files",
+     [](const fs::path& f) {
+         WriteBytes(f, Garbage(4096));
+         WriteBytes(f.string() + "-wal", Garbage(1000));
+         WriteBytes(f.string() + "-shm", Garbage(32768));
+     },
+     {"-wal", "-shm"}},
+    {"truncated database", WriteTruncatedDatabase, {}},
+    {"a folder in its place", [](const fs::path& f) { fs::create_directory(f); }, {}},
+};
+
+TEST(SqlitePrefsStore, DamagedFileIsMovedAsideAndAFreshStoreBegins) {
+    for (const DamageCase& c : kDamage) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path file = dir / "prefs.db";
+        c.damage(file);
+        const bool wasFile = fs::is_regular_file(file);
+        const std::string original = wasFile ? ReadBytes(file) : "";
+
+        Messages messages;
+        fs::path aside;
+        {
+            SqlitePrefsStore store(file, messages.Reporter());
+            aside = store.movedAsideTo();
+            EXPECT_TRUE(store.All().empty());
+            store.Set("mode", 1);
+        }
+        ASSERT_FALSE(aside.empty());
+        EXPECT_EQ(aside.parent_path(), dir.path);
+        EXPECT_EQ(aside.filename().string().rfind("prefs.db.corrupt-", 0), 0u) << aside;
+        if (wasFile) EXPECT_EQ(ReadBytes(aside), original);  // kept as it was, for a look later
+        for (const std::string& s : c.companions) EXPECT_TRUE(fs::exists(aside.string() + s)) << s;
+
+        ASSERT_EQ(messages.lines.size(), 1u);
+        EXPECT_EQ(messages.lines[0].first, LogLevel::Error);
+        EXPECT_NE(messages.lines[0].second.find(file.string() + " is damaged"), std::string::npos)
+            << messages.lines[0].second;
+        EXPECT_NE(messages.lines[0].second.find(aside.string()), std::string::npos);
+
+        // The fresh store is a sound database that keeps its writes.
+        Messages again;
+        SqlitePrefsStore reopened(file, again.Reporter());
+        EXPECT_TRUE(reopened.movedAsideTo().empty());
+        EXPECT_EQ(std::get<int>(*reopened.Get("mode")), 1);
+        EXPECT_TRUE(again.lines.empty());
+    }
+}
+
+TEST(SqlitePrefsStore, SecondDamageInTheSameSecondGetsItsOwnName) {
+    TempDir dir;
+    const fs::path file = dir / "prefs.db";
+    std::set<fs::path> asides;
+    Messages messages;
+    for (int i = 0; i < 3; ++i) {
+        WriteBytes(file, Garbage(4096 + i));
+        SqlitePrefsStore store(file, messages.Reporter());
+        asides.insert(store.movedAsideTo());
+    }
+    EXPECT_EQ(asides.size(), 3u);
+    for (const fs::path& p : asides) EXPECT_TRUE(fs::is_regular_file(p)) << p;
+}
+
+TEST(SqlitePrefsStore, LockedDatabaseIsLeftAlone) {
+    TempDir dir;
+    const fs::path file = dir / "prefs.db";
+    {
+        SqlitePrefsStore store(file);
+        store.Set("totalGolds", 1234);
+    }
+    auto holder = std::make_unique<RawDb>(file);
+    ASSERT_EQ(holder->Exec("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; UPDATE prefs SET value = value"), SQLITE_OK);
+
+    SqlitePrefsStore::Options quick;
+    quick.busyTimeoutMs = 50;
+    try {
+        SqlitePrefsStore store(file, {}, quick);
+        FAIL() << "opened a database another connection holds exclusively";
+    } catch (const PrefsStoreError& e) {
+        EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
+    }
+
+    ASSERT_EQ(holder->Exec("COMMIT"), SQLITE_OK);
+    holder.reset();
+    for (const auto& entry : fs::directory_iterator(dir.path))
+        EXPECT_EQ(entry.path().filename().string().find("corrupt"), std::string::npos) << entry.path();
+    SqlitePrefsStore after(file);
+    EXPECT_EQ(std::get<int>(*after.Get("totalGolds")), 1234);
+}
+
+TEST(SqlitePrefsStore, OpenProfileUsesPrefsDbInTheFolder) {
+    TempDir dir;
+    {
+        std::shared_ptr<PrefsStore> store = Prefs::OpenProfile(dir.path);
+        ASSERT_NE(dynamic_cast<SqlitePrefsStore*>(store.get()), nullptr);
+        store->Set("VehicleIndex", 2);
+    }
+    SqlitePrefsStore again(dir / "prefs.db");
+    EXPECT_EQ(std::get<int>(*again.Get("VehicleIndex")), 2);
+}
+
+TEST(SqlitePrefsStore, OpenProfileFallsBackToMemoryWhenNoDatabaseCanBeMade) {
+    TempDir dir;
+    const fs::path missing = dir / "no-such-folder";
+    Messages messages;
+    std::shared_ptr<PrefsStore> store = Prefs::OpenProfile(missing, messages.Reporter());
+    EXPECT_EQ(dynamic_cast<SqlitePrefsStore*>(store.get()), nullptr);
+    store->Set("mode", 1);  // the game goes on
+    EXPECT_EQ(std::get<int>(*store->Get("mode")), 1);
+    ASSERT_EQ(messages.lines.size(), 1u);
+    EXPECT_EQ(messages.lines[0].first, LogLevel::Error);
+    EXPECT_NE(messages.lines[0].second.find((missing / "prefs.db").string()), std::string::npos);
+    EXPECT_NE(messages.lines[0].second.find("will not be kept"), std::string::npos);
+    EXPECT_FALSE(fs::exists(missing));
+}
+
+// ---- A process killed in the middle of a burst of writes --------------------
+
+// The child writes keys as fast as it can and reports each write once Set has
+// returned; the parent kills it mid-burst and then checks every reported write.
+TEST(SqlitePrefsStore, KilledWriterLosesNoCompletedWrite) {
+    for (auto durability : {SqlitePrefsStore::Durability::ProcessCrash, SqlitePrefsStore::Durability::PowerLoss}) {
+        SCOPED_TRACE(durability == SqlitePrefsStore::Durability::ProcessCrash ? "ProcessCrash" : "PowerLoss");
+        TempDir dir;
+        const fs::path file = dir / "prefs.db";
+        int pipefd[2];
+        ASSERT_EQ(pipe(pipefd), 0);
+
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {  // the writer: never returns into the test runner
+            close(pipefd[0]);
+            try {
+                SqlitePrefsStore::Options options;
+                options.durability = durability;
+                SqlitePrefsStore store(file, [](LogLevel, const std::string&) {}, options);
+                for (int i = 0; i < 1000000; ++i) {
+                    store.Set("k" + std::to_string(i), i);
+                    store.Set("totalGolds", i);  // one hot key rewritten, as coins are
+                    store.Set("s" + std::to_string(i), std::string(200, static_cast<char>('a' + i % 26)));
+                    if (write(pipefd[1], &i, sizeof i) != sizeof i) _exit(2);
+                }
+            } catch (...) {
+                _exit(3);
+            }
+            _exit(1);  // only when the parent failed to kill us
+        }
+        close(pipefd[1]);
+
+        constexpr int kReportsBeforeKill = 300;
+        int last = -1;
+        int value = 0;
+        while (last + 1 < kReportsBeforeKill && read(pipefd[0], &value, sizeof value) == sizeof value) last = value;
+        kill(child, SIGKILL);
+        while (read(pipefd[0], &value, sizeof value) == sizeof value) last = value;  // writes finished before the kill
+        close(pipefd[0]);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer ended on its own: " << status;
+        ASSERT_GE(last, kReportsBeforeKill - 1);
+
+        {
+            RawDb raw(file);
+            EXPECT_EQ(raw.Text("PRAGMA integrity_check"), "ok");
+        }
+        Messages messages;
+        SqlitePrefsStore store(file, messages.Reporter());
+        EXPECT_TRUE(store.movedAsideTo().empty());
+        EXPECT_TRUE(messages.lines.empty());
+        int missing = 0;
+        for (int i = 0; i <= last; ++i) {
+            auto k = store.Get("k" + std::to_string(i));
+            auto s = store.Get("s" + std::to_string(i));
+            missing += !(k && std::get<int>(*k) == i) + !(s && std::get<std::string>(*s).size() == 200);
+        }
+        EXPECT_EQ(missing, 0) << "of " << last + 1 << " reported writes";
+        EXPECT_GE(std::get<int>(*store.Get("totalGolds")), last);
+    }
+}
+
+}  // namespace
