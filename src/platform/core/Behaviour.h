@@ -61,7 +61,11 @@ public:
     virtual void OnCollisionEnter(const Collision& collision) {}
     virtual void OnCollisionStay(const Collision& collision) {}
     virtual void OnCollisionExit(const Collision& collision) {}
-    virtual void OnAnimatorMove() {}
+    // Called by the animator after it advanced; a component that overrides it
+    // takes over root motion (the animator then leaves the transform alone).
+    virtual void OnAnimatorMove() { missingHooks_ |= kAnimatorMove; }
+    // False once OnAnimatorMove was found not overridden.
+    bool handlesAnimatorMove() const { return !(missingHooks_ & kAnimatorMove); }
 
     // Delayed calls of this component's operations by name (scaled time).
     void Invoke(const std::string& name, float delay);
@@ -90,7 +94,7 @@ private:
     friend class Engine;
     friend class GameObject;
     friend class Scheduler;
-    static constexpr std::uint8_t kUpdate = 1, kFixedUpdate = 2, kLateUpdate = 4;
+    static constexpr std::uint8_t kUpdate = 1, kFixedUpdate = 2, kLateUpdate = 4, kAnimatorMove = 8;
 
     GameObject* gameObject_ = nullptr;
     const TypeInfo* type_ = nullptr;
@@ -108,11 +112,5 @@ private:
 
 }  // namespace platform
 
+// Behaviour and GameObject need each other; GameObject.h completes both.
 #include "platform/core/GameObject.h"
-
-namespace platform {
-template <class T>
-T* Behaviour::GetComponent() const {
-    return gameObject_->GetComponent<T>();
-}
-}  // namespace platform

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
 #include "platform/core/Value.h"
@@ -118,6 +119,11 @@ private:
 #include "platform/core/Registry.h"
 
 namespace platform {
+template <class T>
+T* Behaviour::GetComponent() const {
+    return gameObject_->GetComponent<T>();
+}
+
 template <class T>
 T* GameObject::AddComponent() {
     static_assert(std::is_base_of_v<Behaviour, T>, "components derive from Behaviour");
