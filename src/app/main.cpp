@@ -1,7 +1,3 @@
-#include "platform/core/Engine.h"
+#include "app/Game.h"
 
-int main() {
-    platform::Engine engine;
-    engine.RunFrames(1, 1.0f / 60.0f);
-    return 0;
-}
+int main(int argc, char** argv) { return app::Main(argc, argv); }

@@ -67,7 +67,8 @@ void ReadComponentRef(const json& j, ReadContext& ctx, const std::string& expect
         Behaviour* b = FindComponentFor(go, typeName, isT, error);
         if (!b) {
             // A subtype of the field's type is fine: retry by field type alone.
-            b = FindComponentFor(go, "", isT, error);
+            std::string ignored;
+            b = FindComponentFor(go, "", isT, ignored);
             if (!b) throw FieldError(error);
         }
         assign(b);

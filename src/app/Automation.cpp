@@ -1,0 +1,359 @@
+#include "app/Automation.h"
+
+#include <cmath>
+#include <istream>
+#include <limits>
+#include <map>
+#include <ostream>
+
+#include "platform/core/Assets.h"
+#include "platform/core/Engine.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/store/Prefs.h"
+
+namespace app {
+
+using namespace platform;
+
+namespace {
+
+std::map<std::string, AutomationHandler>& Table() {
+    static std::map<std::string, AutomationHandler> table;
+    return table;
+}
+
+// Field values written by automation resolve references against the running
+// scene, and assets through the data folder, as a scene file would.
+class RunningSceneContext final : public ReadContext {
+public:
+    explicit RunningSceneContext(Engine& engine) : engine_(engine) {}
+    GameObject& ResolvePath(const std::string& path) override {
+        GameObject* go = engine_.FindByPath(path);
+        if (!go) throw FieldError("no object at " + path + " in the running scene");
+        return *go;
+    }
+    Object& ResolveAsset(const std::string& kind, const std::string& name) override {
+        try {
+            return engine_.System<Assets>().Get(kind, name);
+        } catch (const std::exception& e) {
+            throw FieldError(e.what());
+        }
+    }
+    void Defer(std::function<void()> fixup) override { deferred_.push_back(std::move(fixup)); }
+    void RunDeferred() {
+        // A fixup may defer more; run until none is left.
+        for (std::size_t i = 0; i < deferred_.size(); ++i) {
+            auto fn = std::move(deferred_[i]);
+            fn();
+        }
+        deferred_.clear();
+    }
+
+private:
+    Engine& engine_;
+    std::vector<std::function<void()>> deferred_;
+};
+
+std::string Short(const json& j) {
+    std::string s = j.dump();
+    return s.size() > 60 ? s.substr(0, 57) + "..." : s;
+}
+
+// A request's argument as an operation argument.
+Value ToValue(AutomationContext& ctx, const json& j, ArgType wanted) {
+    if (j.is_null()) return std::monostate{};
+    if (j.is_boolean()) return j.get<bool>();
+    if (j.is_number_integer()) {
+        const auto v = j.get<long long>();
+        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+            throw AutomationError("arg " + j.dump() + " is out of the integer range");
+        return static_cast<int>(v);
+    }
+    if (j.is_number()) return j.get<float>();
+    if (j.is_string()) {
+        if (wanted == ArgType::Object) return Ref<GameObject>(&RequireObject(ctx, j.get<std::string>()));
+        return j.get<std::string>();
+    }
+    if (j.is_object() && j.contains("ref") && j["ref"].is_string())
+        return Ref<GameObject>(&RequireObject(ctx, j["ref"].get<std::string>()));
+    throw AutomationError("arg must be a number, true/false, a string or {\"ref\":\"/path\"}, got " + Short(j));
+}
+
+struct Target {
+    GameObject* object;
+    Behaviour* component;
+};
+
+Target RequireTarget(AutomationContext& ctx, const json& request) {
+    GameObject& go = RequireObject(ctx, RequireString(request, "path"));
+    Behaviour& b = RequireComponent(go, RequireString(request, "component"));
+    return {&go, &b};
+}
+
+const FieldInfo& RequireField(const Behaviour& b, const std::string& field) {
+    const FieldInfo* f = b.type().FindField(field);
+    if (!f) throw AutomationError(b.typeName() + " has no field " + field);
+    return *f;
+}
+
+json Load(const json& request, AutomationContext& ctx) {
+    SceneManager& scenes = ctx.engine.System<SceneManager>();
+    std::vector<std::string> faults;
+    if (request.contains("scene")) {
+        faults = scenes.LoadSceneNow(RequireString(request, "scene"));
+    } else if (request.contains("index")) {
+        const json& i = request["index"];
+        const int count = scenes.sceneCountInBuildSettings();
+        if (!i.is_number_integer() || i.get<long long>() < 0 || i.get<long long>() >= count)
+            throw AutomationError("index must be a build index, 0 to " + std::to_string(count - 1) + ", got " + Short(i));
+        const std::string& name = scenes.buildList().scenes[i.get<std::size_t>()];
+        if (name.empty()) throw AutomationError("build index " + i.dump() + " names no valid scene");
+        faults = scenes.LoadSceneNow(name);
+    } else if (request.contains("file")) {
+        faults = scenes.LoadSceneFileNow(RequireString(request, "file"));
+    } else {
+        throw AutomationError("load takes \"scene\", \"index\" or \"file\"");
+    }
+    if (!faults.empty()) {
+        json answer = {{"ok", false}, {"error", faults.front()}, {"faults", faults}};
+        return answer;
+    }
+    const Scene& active = scenes.GetActiveScene();
+    return Ok({{"scene", active.name}, {"buildIndex", active.buildIndex}});
+}
+
+json Advance(const json& request, AutomationContext& ctx) {
+    Engine& e = ctx.engine;
+    int ran = 0;
+    const bool byFrames = request.contains("frames");
+    const bool bySeconds = request.contains("seconds");
+    if (byFrames == bySeconds) throw AutomationError("advance takes either \"frames\" or \"seconds\"");
+    if (byFrames) {
+        const json& f = request["frames"];
+        if (!f.is_number_integer() || f.get<long long>() < 0 || f.get<long long>() > std::numeric_limits<int>::max())
+            throw AutomationError("frames must be a whole number, 0 or more, got " + Short(f));
+        const int n = f.get<int>();
+        for (; ran < n && !e.quitRequested(); ++ran) ctx.Step();
+    } else {
+        const double s = RequireNumber(request, "seconds");
+        if (!(s > 0)) throw AutomationError("seconds must be above 0, got " + Short(request["seconds"]));
+        // Whole frames until `s` seconds of frame time have gone by.
+        const long long n = std::llround(std::ceil(s / ctx.frameTime - 1e-6));
+        for (; ran < n && !e.quitRequested(); ++ran) ctx.Step();
+    }
+    if (e.quitRequested()) ctx.quit = true;
+    return Ok({{"frames", ran},
+               {"frame", e.time().frameCount},
+               {"time", e.time().time},
+               {"quit", e.quitRequested()}});
+}
+
+json Call(const json& request, AutomationContext& ctx) {
+    Target t = RequireTarget(ctx, request);
+    const std::string name = RequireString(request, "op");
+    const OpInfo* op = t.component->type().FindOp(name);
+    if (!op) throw AutomationError(t.component->typeName() + " has no operation " + name);
+    const json arg = request.value("arg", json());
+    Value given = ToValue(ctx, arg, op->arg);
+    Value converted;
+    if (!ConvertValue(given, op->arg, converted))
+        throw AutomationError("operation " + name + " of " + t.component->typeName() + " takes " +
+                              ArgTypeName(op->arg) + ", got " + Short(arg));
+    try {
+        op->call(*t.component, converted);
+    } catch (const std::exception& e) {
+        ctx.engine.ReportHookError(t.component, name.c_str(), e.what());
+        throw AutomationError("operation " + name + " of " + Engine::Describe(t.component) + " failed: " + e.what());
+    }
+    return Ok();
+}
+
+json Get(const json& request, AutomationContext& ctx) {
+    Target t = RequireTarget(ctx, request);
+    const FieldInfo& f = RequireField(*t.component, RequireString(request, "field"));
+    return Ok({{"value", f.write(*t.component)}, {"type", f.type}});
+}
+
+json Set(const json& request, AutomationContext& ctx) {
+    Target t = RequireTarget(ctx, request);
+    const FieldInfo& f = RequireField(*t.component, RequireString(request, "field"));
+    const json& value = Require(request, "value");
+    // A value that fails half-way (the second element of a vector, a
+    // reference that does not resolve) must leave the field as it was.
+    const json before = f.write(*t.component);
+    RunningSceneContext readCtx(ctx.engine);
+    try {
+        f.read(*t.component, value, readCtx);
+        readCtx.RunDeferred();
+    } catch (const std::exception& e) {
+        RunningSceneContext restoreCtx(ctx.engine);
+        try {
+            f.read(*t.component, before, restoreCtx);
+            restoreCtx.RunDeferred();
+        } catch (const std::exception&) {
+            // The old value came from this very field; it reads back unless the
+            // object it referred to has gone, and then null is what it held.
+        }
+        throw AutomationError(t.component->typeName() + "." + f.name + ": " + e.what());
+    }
+    return Ok({{"value", f.write(*t.component)}});
+}
+
+void Collect(Transform* t, const std::function<bool(const GameObject&)>& match, json& out) {
+    GameObject* go = t->gameObject();
+    if (match(*go))
+        out.push_back({{"path", go->Path()}, {"active", go->activeInHierarchy()}, {"activeSelf", go->activeSelf()}});
+    for (Transform* c : t->children()) Collect(c, match, out);
+}
+
+json Find(const json& request, AutomationContext& ctx) {
+    json objects = json::array();
+    if (request.contains("path")) {
+        if (GameObject* go = ctx.engine.FindByPath(RequireString(request, "path")))
+            objects.push_back(
+                {{"path", go->Path()}, {"active", go->activeInHierarchy()}, {"activeSelf", go->activeSelf()}});
+    } else if (request.contains("name") || request.contains("tag")) {
+        const bool byName = request.contains("name");
+        const std::string wanted = RequireString(request, byName ? "name" : "tag");
+        auto match = [&](const GameObject& go) { return (byName ? go.name : go.tag) == wanted; };
+        for (Transform* root : ctx.engine.SceneRoots()) Collect(root, match, objects);
+    } else {
+        throw AutomationError("find takes \"path\", \"name\" or \"tag\"");
+    }
+    return Ok({{"objects", objects}});
+}
+
+json TakeLog(const json&, AutomationContext& ctx) {
+    json lines = json::array();
+    for (const LogLine& l : ctx.engine.log().TakeNew())
+        lines.push_back({{"level", Log::LevelName(l.level)}, {"frame", l.frame}, {"text", l.text}});
+    return Ok({{"lines", lines}});
+}
+
+json SavedKeys(const json&, AutomationContext&) {
+    json keys = json::object();
+    for (const PrefEntry& e : Prefs::All()) {
+        json value = std::visit([](const auto& v) { return json(v); }, e.value);
+        keys[e.key] = {{"type", PrefTypeName(e.type())}, {"value", value}};
+    }
+    return Ok({{"keys", keys}});
+}
+
+json ListCommands(const json&, AutomationContext&) { return Ok({{"commands", AutomationCommands::Names()}}); }
+
+json Quit(const json&, AutomationContext& ctx) {
+    ctx.quit = true;
+    return Ok();
+}
+
+const bool kBuiltIns = [] {
+    AutomationCommands::Register("load", Load);
+    AutomationCommands::Register("advance", Advance);
+    AutomationCommands::Register("call", Call);
+    AutomationCommands::Register("get", Get);
+    AutomationCommands::Register("set", Set);
+    AutomationCommands::Register("find", Find);
+    AutomationCommands::Register("log", TakeLog);
+    AutomationCommands::Register("prefs", SavedKeys);
+    AutomationCommands::Register("commands", ListCommands);
+    AutomationCommands::Register("quit", Quit);
+    return true;
+}();
+
+}  // namespace
+
+AutomationContext::AutomationContext(Engine& e) : engine(e) {}
+
+void AutomationContext::Step() {
+    if (stepFrame) stepFrame(frameTime);
+    else engine.Step(frameTime);
+}
+
+bool AutomationCommands::Register(const std::string& name, AutomationHandler handler) {
+    Table()[name] = std::move(handler);
+    return true;
+}
+
+const AutomationHandler* AutomationCommands::Find(const std::string& name) {
+    auto it = Table().find(name);
+    return it == Table().end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> AutomationCommands::Names() {
+    std::vector<std::string> out;
+    for (auto& [name, handler] : Table()) out.push_back(name);
+    return out;
+}
+
+json Ok(json fields) {
+    json answer = {{"ok", true}};
+    for (auto& [k, v] : fields.items()) answer[k] = v;
+    return answer;
+}
+
+const json& Require(const json& request, const char* key) {
+    auto it = request.find(key);
+    if (it == request.end()) throw AutomationError(std::string("missing \"") + key + "\"");
+    return *it;
+}
+
+std::string RequireString(const json& request, const char* key) {
+    const json& v = Require(request, key);
+    if (!v.is_string()) throw AutomationError(std::string("\"") + key + "\" must be a string, got " + Short(v));
+    return v.get<std::string>();
+}
+
+double RequireNumber(const json& request, const char* key) {
+    const json& v = Require(request, key);
+    if (!v.is_number()) throw AutomationError(std::string("\"") + key + "\" must be a number, got " + Short(v));
+    return v.get<double>();
+}
+
+GameObject& RequireObject(AutomationContext& ctx, const std::string& path) {
+    GameObject* go = ctx.engine.FindByPath(path);
+    if (!go) throw AutomationError("no object at " + path);
+    return *go;
+}
+
+Behaviour& RequireComponent(GameObject& object, const std::string& type) {
+    Behaviour* b = object.GetComponent(type);
+    if (!b) throw AutomationError("object " + object.Path() + " has no component " + type);
+    return *b;
+}
+
+json Automation::Handle(const std::string& line) {
+    json request;
+    json id;
+    try {
+        request = json::parse(line);
+    } catch (const json::parse_error& e) {
+        return {{"ok", false}, {"error", std::string("bad JSON: ") + e.what()}};
+    }
+    json answer;
+    try {
+        if (!request.is_object()) throw AutomationError("a request is a JSON object, got " + Short(request));
+        if (request.contains("id")) id = request["id"];
+        const std::string cmd = RequireString(request, "cmd");
+        const AutomationHandler* handler = AutomationCommands::Find(cmd);
+        if (!handler) throw AutomationError("unknown command " + cmd);
+        answer = (*handler)(request, ctx_);
+        if (!answer.is_object() || !answer.contains("ok")) answer = Ok({{"result", answer}});
+    } catch (const std::exception& e) {
+        answer = {{"ok", false}, {"error", e.what()}};
+    }
+    if (!id.is_null()) answer["id"] = id;
+    return answer;
+}
+
+int Automation::Run(std::istream& in, std::ostream& out) {
+    int answered = 0;
+    std::string line;
+    while (!ctx_.quit && std::getline(in, line)) {
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;  // blank lines
+        out << Handle(line).dump(-1, ' ', false, json::error_handler_t::replace) << '\n' << std::flush;
+        ++answered;
+    }
+    return answered;
+}
+
+}  // namespace app

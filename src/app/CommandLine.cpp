@@ -1,0 +1,182 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+#include <sstream>
+#include <system_error>
+
+#include <CLI/CLI.hpp>
+
+#include "platform/core/Time.h"
+
+namespace app {
+
+namespace {
+
+// A value that failed its check: the message names the option.
+struct BadValue {
+    std::string message;
+};
+
+[[noreturn]] void Bad(const std::string& option, const std::string& expected, const std::string& got) {
+    throw BadValue{option + ": expected " + expected + ", got '" + got + "'"};
+}
+
+template <class T>
+bool ParseWhole(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && !text.empty();
+}
+
+bool ParseNumber(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    std::size_t used = 0;
+    try {
+        out = std::stod(text, &used);
+    } catch (const std::exception&) {
+        return false;
+    }
+    return used == text.size() && std::isfinite(out);
+}
+
+// The longest frame time a headless run may ask for: the engine clamps every
+// frame to its maximum step, so a longer one would silently run slower.
+const double kMaxFixedDt = platform::TimeState{}.maximumDeltaTime;
+
+}  // namespace
+
+ParseResult ParseCommandLine(int argc, const char* const* argv) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    return ParseCommandLine(args);
+}
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+    ParseResult result;
+    Options& o = result.options;
+
+    CLI::App cli{"Mechapolis: a transforming robot fights for the city.", "mechapolis"};
+    cli.fallthrough();  // run options may follow a subcommand: `prefs list --profile DIR`
+
+    std::string framesText, secondsText, fixedDtText, seedText, typeText;
+    bool checkData = false, version = false, listComponents = false;
+    cli.add_flag("--headless", o.headless, "Run the same loop without a window or sound device");
+    auto* frames = cli.add_option("--frames", framesText, "Stop after N frames")->type_name("N");
+    auto* seconds = cli.add_option("--seconds", secondsText, "Stop after S seconds of game time")->type_name("S");
+    frames->excludes(seconds);
+    cli.add_option("--fixed-dt", fixedDtText, "Frame time of a headless or automated run (default 1/60)")
+        ->type_name("S");
+    cli.add_option("--seed", seedText, "Seed of the random generator (default 1)")->type_name("N");
+    cli.add_option("--profile", o.profile, "Profile folder holding the saved progress")->type_name("DIR");
+    cli.add_option("--data", o.data, "Data folder (default: data beside the executable)")->type_name("DIR");
+    cli.add_option("--scene", o.scene, "Start scene by name (default: build index 0)")->type_name("NAME");
+    cli.add_flag("--check-data", checkData, "Validate every scene and template, then exit");
+    cli.add_flag("--version", version, "Print the version and exit");
+    cli.add_flag("--list-components", listComponents, "Print every component type as JSON and exit");
+    cli.add_option("--automate", o.automate, "Read JSON-lines commands from FILE, or stdin with -")
+        ->type_name("FILE|-");
+    cli.add_option("--screenshot", o.screenshot, "Render offscreen and save a PNG")->type_name("FILE");
+
+    auto* prefs = cli.add_subcommand("prefs", "Inspect or change the saved progress of the profile");
+    prefs->require_subcommand(1);
+    auto* list = prefs->add_subcommand("list", "Print every saved key with its type and value");
+    auto* get = prefs->add_subcommand("get", "Print the value of KEY");
+    get->add_option("KEY", o.prefsKey, "The key")->required();
+    auto* set = prefs->add_subcommand("set", "Save VALUE under KEY");
+    set->add_option("KEY", o.prefsKey, "The key")->required();
+    set->add_option("VALUE", o.prefsValue, "The value")->required();
+    set->add_option("--type", typeText, "int, float or string (default: as the value reads)")
+        ->type_name("int|float|string");
+    auto* reset = prefs->add_subcommand("reset", "Delete every saved key of the profile");
+
+    try {
+        std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes them last first
+        cli.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        result.out = cli.help();
+        result.exitCode = kExitOk;
+        return result;
+    } catch (const CLI::CallForAllHelp&) {
+        result.out = cli.help("", CLI::AppFormatMode::All);
+        result.exitCode = kExitOk;
+        return result;
+    } catch (const CLI::ParseError& e) {
+        result.err = std::string(e.what()) + "\nRun with --help for the options.";
+        result.exitCode = kExitUsage;
+        return result;
+    }
+
+    try {
+        if (!framesText.empty()) {
+            int n = 0;
+            if (!ParseWhole(framesText, n) || n < 0) Bad("--frames", "a whole number of frames, 0 or more", framesText);
+            o.frames = n;
+        }
+        if (!secondsText.empty()) {
+            double s = 0;
+            if (!ParseNumber(secondsText, s) || s <= 0) Bad("--seconds", "a number of seconds above 0", secondsText);
+            o.seconds = s;
+        }
+        if (!fixedDtText.empty()) {
+            double s = 0;
+            if (!ParseNumber(fixedDtText, s) || s <= 0 || s > kMaxFixedDt)
+                Bad("--fixed-dt", "a frame time in seconds above 0 and at most " + std::to_string(kMaxFixedDt).substr(0, 5),
+                    fixedDtText);
+            o.fixedDt = static_cast<float>(s);
+        }
+        if (!seedText.empty()) {
+            std::uint64_t seed = 0;
+            if (!ParseWhole(seedText, seed)) Bad("--seed", "a whole number, 0 or more", seedText);
+            o.seed = seed;
+        }
+        if (!typeText.empty()) {
+            if (typeText == "int") o.prefsType = PrefsType::Int;
+            else if (typeText == "float") o.prefsType = PrefsType::Float;
+            else if (typeText == "string") o.prefsType = PrefsType::String;
+            else Bad("--type", "int, float or string", typeText);
+        }
+        for (auto [option, value] : {std::pair{"--profile", &o.profile}, std::pair{"--data", &o.data},
+                                     std::pair{"--scene", &o.scene}, std::pair{"--automate", &o.automate},
+                                     std::pair{"--screenshot", &o.screenshot}}) {
+            if (cli.count(option) && value->empty()) Bad(option, "a non-empty value", "");
+        }
+
+        const int exclusive = int(checkData) + int(version) + int(listComponents) + int(prefs->parsed());
+        if (exclusive > 1)
+            throw BadValue{"--check-data, --version, --list-components and prefs each run alone; pick one"};
+        if (checkData) o.command = Command::CheckData;
+        if (version) o.command = Command::Version;
+        if (listComponents) o.command = Command::ListComponents;
+        if (list->parsed()) o.command = Command::PrefsList;
+        if (get->parsed()) o.command = Command::PrefsGet;
+        if (set->parsed()) o.command = Command::PrefsSet;
+        if (reset->parsed()) o.command = Command::PrefsReset;
+        if (!typeText.empty() && o.command != Command::PrefsSet) throw BadValue{"--type: only prefs set takes a type"};
+
+        // A headless run has no window to close: it must know when to stop.
+        if (o.command == Command::Run && o.headless && !o.frames && !o.seconds && o.automate.empty())
+            throw BadValue{"--headless: give --frames N, --seconds S or --automate FILE|- to say when the run ends"};
+    } catch (const BadValue& bad) {
+        result.err = bad.message + "\nRun with --help for the options.";
+        result.exitCode = kExitUsage;
+    }
+    return result;
+}
+
+std::filesystem::path ResolveDataDir(const Options& options, const std::filesystem::path& executableDir) {
+    namespace fs = std::filesystem;
+    if (!options.data.empty()) return fs::absolute(options.data);
+    std::error_code ec;
+    if (!executableDir.empty() && fs::is_directory(executableDir / "data", ec)) return executableDir / "data";
+    return fs::path(MECHA_SOURCE_DIR) / "data";
+}
+
+std::filesystem::path ExecutableDir() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return {};
+    return exe.parent_path();
+}
+
+}  // namespace app

@@ -1,0 +1,63 @@
+#pragma once
+// The mechapolis command line, parsed into Options without running anything,
+// so that every option and every bad value can be tested on its own.
+//
+//   mechapolis [options]                      play (window) or run headless
+//   mechapolis prefs list|get KEY|set KEY VALUE [--type int|float|string]|reset
+//
+// A bad option value or an unknown option is answered with a message naming
+// the option and exit code 2.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// Exit codes of the executable.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailure = 1;  // a run or a check that failed
+inline constexpr int kExitUsage = 2;    // a bad command line
+
+enum class Command { Run, CheckData, Version, ListComponents, PrefsList, PrefsGet, PrefsSet, PrefsReset };
+enum class PrefsType { Auto, Int, Float, String };
+
+struct Options {
+    Command command = Command::Run;
+    bool headless = false;
+    std::optional<int> frames;        // stop after this many frames
+    std::optional<double> seconds;    // stop after this much game time
+    float fixedDt = 1.0f / 60.0f;     // frame time of a headless or automated run
+    std::uint64_t seed = 1;
+    std::string profile;              // empty: the default profile folder
+    std::string data;                 // empty: the default data folder
+    std::string scene;                // empty: build index 0
+    std::string automate;             // a file of JSON lines, or "-" for stdin
+    std::string screenshot;
+
+    // prefs subcommands
+    std::string prefsKey;
+    std::string prefsValue;
+    PrefsType prefsType = PrefsType::Auto;
+};
+
+struct ParseResult {
+    Options options;
+    // Set when the program should end at once (help, a bad command line):
+    // the code to exit with, and what to print.
+    std::optional<int> exitCode;
+    std::string out;  // for stdout (help text)
+    std::string err;  // for stderr (the fault)
+};
+
+ParseResult ParseCommandLine(int argc, const char* const* argv);
+ParseResult ParseCommandLine(const std::vector<std::string>& args);  // args without the program name
+
+// The data folder a run uses: --data if given, else `data` beside the
+// executable when it exists, else the checkout's data folder.
+std::filesystem::path ResolveDataDir(const Options& options, const std::filesystem::path& executableDir);
+// The folder holding the running executable (empty when it cannot be told).
+std::filesystem::path ExecutableDir();
+
+}  // namespace app

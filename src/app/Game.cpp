@@ -1,0 +1,235 @@
+#include "app/Game.h"
+
+#include <fstream>
+#include <iostream>
+
+#include <SDL.h>
+
+#include "app/Automation.h"
+#include "app/PrefsCommand.h"
+#include "app/Window.h"
+#include "platform/core/Application.h"
+#include "platform/core/Assets.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
+#include "platform/scene/DataCheck.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/store/Prefs.h"
+#include "platform/store/ProfileFolder.h"
+
+namespace app {
+
+using namespace platform;
+
+namespace {
+
+// Until the renderer draws the scene, the window shows this colour.
+constexpr float kBackground[3] = {0.06f, 0.07f, 0.09f};
+
+// The .json files of a folder, but `except`.
+int CountJsonFiles(const std::filesystem::path& dir, const std::string& except = {}) {
+    std::error_code ec;
+    int n = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
+        if (entry.is_regular_file() && entry.path().extension() == ".json" && entry.path().filename() != except) ++n;
+    return n;
+}
+
+}  // namespace
+
+int Main(int argc, const char* const* argv) {
+    ParseResult parsed = ParseCommandLine(argc, argv);
+    if (parsed.exitCode) {
+        std::cout << parsed.out;
+        if (!parsed.err.empty()) std::cerr << "mechapolis: " << parsed.err << '\n';
+        return *parsed.exitCode;
+    }
+    return Main(parsed.options, std::cout, std::cerr);
+}
+
+int Main(const Options& options, std::ostream& out, std::ostream& err) {
+    switch (options.command) {
+        case Command::Version:
+            out << "mechapolis " << MECHA_VERSION << '\n';
+            return kExitOk;
+        case Command::ListComponents:
+            out << Registry::Instance().Describe().dump(2) << '\n';
+            return kExitOk;
+        case Command::PrefsList:
+        case Command::PrefsGet:
+        case Command::PrefsSet:
+        case Command::PrefsReset:
+            return RunPrefsCommand(options, out, err);
+        case Command::CheckData:
+        case Command::Run:
+            break;
+    }
+
+    const std::filesystem::path dataDir = ResolveDataDir(options, ExecutableDir());
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dataDir, ec)) {
+        err << "mechapolis: --data: no data folder at " << dataDir.string() << '\n';
+        return kExitUsage;
+    }
+    Assets::SetDefaultDataDir(dataDir);
+    if (options.command == Command::CheckData) return CheckData(dataDir, out, err);
+
+    if (!options.screenshot.empty()) {
+        // No fake image: a screenshot is what the renderer drew, and it does not draw yet.
+        err << "mechapolis: --screenshot: screenshots need the renderer, which this build does not have yet\n";
+        return kExitUsage;
+    }
+    Game game(options, out, err);
+    if (!game.Start()) return kExitFailure;
+    return game.Run();
+}
+
+Game::Game(const Options& options, std::ostream& out, std::ostream& err)
+    : options_(options), out_(out), err_(err) {}
+
+Game::~Game() {
+    engine_.reset();
+    // Leave no profile database open once the run is over.
+    Prefs::Use(nullptr);
+}
+
+bool Game::Start() {
+    EngineConfig config;
+    config.seed = options_.seed;
+    engine_ = std::make_unique<Engine>(config);
+
+    ProfileFolder profile;
+    try {
+        profile = ResolveProfileFolder(options_.profile);
+    } catch (const std::exception& e) {
+        err_ << "mechapolis: " << e.what() << '\n';
+        return false;
+    }
+    // Faults of the database (moved aside, unwritable) go to the engine log.
+    Prefs::Use(Prefs::OpenProfile(profile.dir));
+    engine_->log().Info("profile " + profile.dir.string() + " (from " + profile.source + ")");
+    return LoadStartScene();
+}
+
+bool Game::LoadStartScene() {
+    SceneManager& scenes = engine_->System<SceneManager>();
+    std::string name = options_.scene;
+    if (name.empty()) {
+        const BuildList& build = scenes.buildList();
+        for (const std::string& fault : build.faults) err_ << fault << '\n';
+        if (build.scenes.empty() || build.scenes.front().empty()) {
+            err_ << "mechapolis: no start scene: scenes/build.json in " << Assets::DefaultDataDir().string()
+                 << " names none at index 0 (or give --scene NAME)\n";
+            return false;
+        }
+        name = build.scenes.front();
+    }
+    const std::vector<std::string> faults = scenes.LoadSceneNow(name);
+    if (!faults.empty()) {
+        for (const std::string& fault : faults) err_ << fault << '\n';
+        err_ << "mechapolis: the start scene " << name << " did not load\n";
+        return false;
+    }
+    return true;
+}
+
+int Game::Run() {
+    if (!options_.automate.empty()) return RunAutomated();
+    if (options_.headless) return RunHeadless();
+    return RunWindowed();
+}
+
+int Game::RunHeadless() {
+    Engine& e = *engine_;
+    if (options_.frames) e.RunFrames(*options_.frames, options_.fixedDt);
+    else if (options_.seconds) e.RunSeconds(static_cast<float>(*options_.seconds), options_.fixedDt);
+    return kExitOk;
+}
+
+int Game::RunAutomated() {
+    std::unique_ptr<Window> window;
+    if (!options_.headless) {
+        std::string why;
+        window = Window::Open({}, why);
+        if (!window) {
+            err_ << "mechapolis: " << why << '\n';
+            return kExitFailure;
+        }
+    }
+    AutomationContext ctx(*engine_);
+    ctx.frameTime = options_.fixedDt;
+    if (window) {
+        ctx.stepFrame = [&](float dt) {
+            if (!window->PumpEvents()) engine_->RequestQuit();
+            engine_->Step(dt);
+            window->Clear(kBackground[0], kBackground[1], kBackground[2]);
+            window->Present();
+        };
+    }
+    Automation automation(ctx);
+    if (options_.automate == "-") {
+        automation.Run(std::cin, out_);
+    } else {
+        std::ifstream file(options_.automate);
+        if (!file) {
+            err_ << "mechapolis: --automate: cannot read " << options_.automate << '\n';
+            return kExitUsage;
+        }
+        automation.Run(file, out_);
+    }
+    return kExitOk;
+}
+
+int Game::RunWindowed() {
+    std::string why;
+    auto window = Window::Open({}, why);
+    if (!window) {
+        err_ << "mechapolis: " << why << '\n';
+        return kExitFailure;
+    }
+    Engine& e = *engine_;
+    const Uint64 frequency = SDL_GetPerformanceFrequency();
+    Uint64 last = SDL_GetPerformanceCounter();
+    long long frames = 0;
+    double elapsed = 0;
+    while (!e.quitRequested()) {
+        if (!window->PumpEvents()) break;
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const float dt = static_cast<float>(static_cast<double>(now - last) / static_cast<double>(frequency));
+        last = now;
+        e.Step(dt);
+        window->Clear(kBackground[0], kBackground[1], kBackground[2]);
+        window->Present();
+        ++frames;
+        elapsed += dt;
+        if (options_.frames && frames >= *options_.frames) break;
+        if (options_.seconds && elapsed >= *options_.seconds) break;
+        // Without vsync a frame can take no time at all; hold the wished rate.
+        if (const int fps = Application::targetFrameRate(); fps > 0) {
+            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(frequency);
+            const double budget = 1.0 / fps;
+            if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
+        }
+    }
+    return kExitOk;
+}
+
+int CheckData(const std::filesystem::path& dataDir, std::ostream& out, std::ostream& err) {
+    std::vector<std::string> faults;
+    try {
+        faults = ValidateDataFolder(dataDir);
+    } catch (const std::exception& e) {
+        faults.push_back(dataDir.string() + ": " + e.what());
+    }
+    for (const std::string& f : faults) out << f << '\n';
+    if (!faults.empty()) {
+        err << "data check: " << faults.size() << (faults.size() == 1 ? " fault" : " faults") << " in "
+            << dataDir.string() << '\n';
+        return kExitFailure;
+    }
+    out << "data ok: " << CountJsonFiles(dataDir / "scenes", "build.json") << " scenes, "
+        << CountJsonFiles(dataDir / "prefabs") << " templates\n";
+    return kExitOk;
+}
+
+}  // namespace app

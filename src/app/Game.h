@@ -1,0 +1,56 @@
+#pragma once
+// The executable's top level: turns the parsed command line into a run.
+//
+// A run creates the engine with the chosen seed, points the data folder and
+// saved progress (the profile's SQLite store) at the right places, loads the
+// start scene and drives the frame loop:
+//   - with a window: on the real clock until the window is closed;
+//   - headless: at the fixed frame time, for --frames N or --seconds S;
+//   - automated: at the fixed frame time, as the commands advance it.
+// The game may end any run early through Application::Quit.
+#include <filesystem>
+#include <iosfwd>
+#include <memory>
+
+#include "app/CommandLine.h"
+
+namespace platform {
+class Engine;
+}
+
+namespace app {
+
+// Runs the whole command line; returns the process exit code.
+int Main(int argc, const char* const* argv);
+int Main(const Options& options, std::ostream& out, std::ostream& err);
+
+class Game {
+public:
+    Game(const Options& options, std::ostream& out, std::ostream& err);
+    ~Game();
+
+    // Sets up the engine, saved progress and data folder, and loads the start
+    // scene. False (with the reason on err) when the game cannot start.
+    bool Start();
+    // The frame loop as the options choose; returns the exit code.
+    int Run();
+
+    platform::Engine& engine() { return *engine_; }
+
+private:
+    int RunWindowed();
+    int RunHeadless();
+    int RunAutomated();
+    bool LoadStartScene();
+
+    const Options& options_;
+    std::ostream& out_;
+    std::ostream& err_;
+    std::unique_ptr<platform::Engine> engine_;
+};
+
+// `--check-data`: every scene and template of the data folder; prints each
+// fault and a summary. Returns the exit code.
+int CheckData(const std::filesystem::path& dataDir, std::ostream& out, std::ostream& err);
+
+}  // namespace app

@@ -1,0 +1,52 @@
+#pragma once
+// The game window: an SDL2 window with an OpenGL ES 3.0 context. It pumps
+// the SDL event queue each frame, hands every event to its listeners (input,
+// UI) and reports when the player closes the window. Until the renderer draws
+// the scene, each frame is cleared to the background colour.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+union SDL_Event;
+
+namespace app {
+
+class Window {
+public:
+    struct Settings {
+        std::string title = "Mechapolis";
+        int width = 1280;
+        int height = 720;
+    };
+
+    // Opens the window, or returns null with `error` saying why (no display,
+    // no GL ES 3.0 context). The message tells how to run without a display.
+    static std::unique_ptr<Window> Open(const Settings& settings, std::string& error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Drains the event queue; false once the window was closed.
+    bool PumpEvents();
+    void Clear(float r, float g, float b);
+    void Present();
+
+    using Listener = std::function<void(const SDL_Event&)>;
+    void AddListener(Listener listener) { listeners_.push_back(std::move(listener)); }
+
+    int width() const;
+    int height() const;
+
+    // Whether a display can be reached at all: a display server named in the
+    // environment, or an SDL video driver chosen that needs none.
+    static bool DisplayAvailable(std::string& why);
+
+private:
+    Window() = default;
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    std::vector<Listener> listeners_;
+};
+
+}  // namespace app

@@ -1,0 +1,60 @@
+#include "platform/scene/DataCheck.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+#include "platform/scene/BuildList.h"
+#include "platform/scene/SceneLoader.h"
+
+namespace platform {
+
+namespace {
+std::vector<std::filesystem::path> JsonFiles(const std::filesystem::path& dir) {
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
+        if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+}  // namespace
+
+std::vector<std::string> ValidateDataFolder(const std::filesystem::path& dataDir) {
+    std::vector<std::string> faults;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dataDir, ec)) return {dataDir.generic_string() + ": no such data folder"};
+    auto add = [&](const std::string& line) {
+        if (std::find(faults.begin(), faults.end(), line) == faults.end()) faults.push_back(line);
+    };
+
+    // A scratch engine: trees are built outside any scene, so no component runs.
+    Engine scratch(EngineConfig{.echoLog = false});
+    Assets& assets = scratch.System<Assets>();
+    assets.SetDataDir(dataDir);
+
+    const BuildList build = ReadBuildList(dataDir);
+    for (const std::string& f : build.faults) add(f);
+    if (build.faults.empty() && build.scenes.empty()) add("scenes/build.json: lists no scene to start with");
+    for (const std::string& name : build.scenes)
+        if (!name.empty() && !std::filesystem::is_regular_file(dataDir / "scenes" / (name + ".json"), ec))
+            add("scenes/build.json: scene '" + name + "' has no file scenes/" + name + ".json");
+
+    for (const auto& file : JsonFiles(dataDir / "scenes")) {
+        if (file.filename() == "build.json") continue;
+        LoadResult result = LoadTree(scratch, file, ShownPath(file, dataDir));
+        for (const std::string& f : result.faults) add(f);
+        for (GameObject* root : result.roots) scratch.DestroyImmediate(root);
+    }
+    for (const auto& file : JsonFiles(dataDir / "prefabs")) {
+        try {
+            assets.Get("prefab", file.stem().string());
+        } catch (const TemplateError& e) {
+            for (const std::string& f : e.faults()) add(f);
+        } catch (const std::exception& e) {
+            add(ShownPath(file, dataDir) + ": " + e.what());
+        }
+    }
+    return faults;
+}
+
+}  // namespace platform

@@ -1,0 +1,162 @@
+// Scene and template files: building trees, references, template copies, faults.
+#include <gmock/gmock.h>
+
+#include "platform/scene/SceneFixture.h"
+#include "platform/scene/SceneLoader.h"
+
+using namespace platform;
+using namespace scenetest;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+namespace {
+
+void ExpectNear(const Vector3& a, const Vector3& b) {
+    EXPECT_NEAR(a.x, b.x, 1e-4f);
+    EXPECT_NEAR(a.y, b.y, 1e-4f);
+    EXPECT_NEAR(a.z, b.z, 1e-4f);
+}
+
+class LoaderTest : public SceneFixture {
+protected:
+    void LoadAlpha() { ASSERT_THAT(scenes().LoadSceneNow("Alpha"), ElementsAre()); }
+};
+
+}  // namespace
+
+TEST_F(LoaderTest, BuildsObjectsWithTheirValuesAndWakesThemInTreeOrder) {
+    LoadAlpha();
+    EXPECT_THAT(Roots(), ElementsAre("World", "Keeper"));
+    GameObject& world = At("/World");
+    EXPECT_EQ(world.tag, "Level");
+    EXPECT_EQ(world.layer, 3);
+    ASSERT_EQ(world.transform().childCount(), 4);
+    EXPECT_EQ(world.transform().GetChild(2)->gameObject()->name, "Tank1");
+
+    Transform& player = At("/World/Player").transform();
+    ExpectNear(player.localPosition(), {1, 2, 3});
+    ExpectNear(player.localEulerAngles(), {0, 90, 0});
+    ExpectNear(player.localScale(), {2, 2, 2});
+    auto* probe = player.gameObject()->GetComponent<Probe>();
+    ASSERT_NE(probe, nullptr);
+    EXPECT_EQ(probe->hp, 100);
+    EXPECT_FLOAT_EQ(probe->speed, 4.5f);
+
+    GameObject& spawn = At("/World/Spawn");
+    EXPECT_FALSE(spawn.activeSelf());
+    EXPECT_FALSE(spawn.GetComponent<Probe>()->enabled());
+
+    // Fields are assigned before Awake; the inactive Spawn waits for its first activation.
+    std::vector<std::string> awakes;
+    for (const std::string& e : Events())
+        if (e.rfind("Awake", 0) == 0) awakes.push_back(e);
+    EXPECT_THAT(awakes, ElementsAre("Awake /World hp=7", "Awake /World/Player hp=100", "Awake /World/Tank1 hp=30",
+                                    "Awake /World/Tank2 hp=55", "Awake /Keeper hp=1"));
+    EXPECT_EQ(Events()[1], "OnEnable /World");
+}
+
+TEST_F(LoaderTest, ResolvesObjectTransformComponentAndTemplateReferences) {
+    LoadAlpha();
+    auto& p = *At("/World/Player").GetComponent<Probe>();
+    EXPECT_EQ(p.target.get(), &At("/World/Tank2/Turret"));  // into a template copy
+    EXPECT_EQ(p.anchor.get(), &At("/World/Spawn").transform());
+    EXPECT_EQ(p.buddy.get(), At("/World").GetComponent<Probe>());
+    // A template reference is the template itself, kept outside the scene.
+    ASSERT_TRUE(p.shot);
+    EXPECT_EQ(p.shot->name, "Shell");
+    EXPECT_FALSE(p.shot->isInScene());
+    EXPECT_EQ(engine.FindByPath("/Shell"), nullptr);
+}
+
+TEST_F(LoaderTest, TemplateCopiesTakeOverridesAndPointAtTheirOwnObjects) {
+    LoadAlpha();
+    GameObject& tank1 = At("/World/Tank1");
+    GameObject& tank2 = At("/World/Tank2");
+    EXPECT_EQ(tank1.tag, "EnemyTank");
+    ExpectNear(tank1.transform().localPosition(), {0, 0.5f, 0});  // the template's own
+    ExpectNear(tank2.transform().localPosition(), {10, 0, 5});
+    ExpectNear(tank2.transform().localEulerAngles(), {0, 180, 0});
+    EXPECT_EQ(tank1.GetComponent<Probe>()->hp, 30);
+    EXPECT_EQ(tank2.GetComponent<Probe>()->hp, 55);
+
+    for (GameObject* tank : {&tank1, &tank2}) {
+        SCOPED_TRACE(tank->name);
+        GameObject& turret = *tank->transform().Find("Turret")->gameObject();
+        auto& gun = *turret.GetComponent<Gun>();
+        EXPECT_EQ(tank->GetComponent<Probe>()->target.get(), &turret);
+        EXPECT_EQ(gun.muzzle.get(), tank->transform().Find("Turret/Muzzle"));
+        EXPECT_EQ(gun.owner.get(), tank->GetComponent<Probe>());
+        EXPECT_EQ(gun.ammo, 12);
+    }
+    // The copy keeps its own children and then the ones the scene adds.
+    ASSERT_EQ(tank2.transform().childCount(), 2);
+    EXPECT_EQ(tank2.transform().GetChild(1)->gameObject()->name, "Flag");
+    // The template stays outside the scene and never woke.
+    GameObject& original = engine.System<Assets>().Get<GameObject>("prefab", "Tank");
+    EXPECT_FALSE(original.isInScene());
+    EXPECT_EQ(original.name, "Tank");
+    for (const std::string& e : Events()) EXPECT_THAT(e, ::testing::Not(HasSubstr(" /Tank")));
+}
+
+TEST_F(LoaderTest, ReportsEveryFaultOfAFileAndLoadsNothing) {
+    ASSERT_THAT(scenes().LoadSceneNow("Beta"), ElementsAre());
+    Events().clear();
+    const std::size_t before = engine.objectCount();
+
+    const std::vector<std::string> faults = scenes().LoadSceneNow("Faulty");
+
+    const std::string f = "scenes/Faulty.json: ";
+    const std::vector<std::string> expected = {
+        f + "/Root/Enemy: unknown key 'postion'",
+        f + "/Root/Enemy: layer: expected a layer 0..31, got 40",
+        f + "/Root/Enemy: unknown component type 'Rigidbdy'",
+        f + "/Root/Enemy: Probe.hp: expected an integer, got \"x\"",
+        f + "/Root/Enemy: Probe.speeed: unknown field (Probe has: hp, speed,",
+        f + "/Root/Enemy: Probe.target: no object at /Root/Missing",
+        f + "/Root/Enemy: Probe.anchor: path /Root/Twin is ambiguous: 2 objects named 'Twin' under /Root",
+        f + "/Root/Enemy: Probe.buddy: object /Root has no component",
+        f + "/Root/Enemy: Probe.shot: template 'Nowhere' could not be loaded",
+        f + "/Root/<child 3>: missing \"name\"",
+        f + "/Root/Nowhere: template 'Nowhere' could not be loaded",
+        "prefabs/Nowhere.json: no such file",
+        "prefabs/Broken.json: /Broken: Probe.colour: unknown field",
+        f + "/Root/Broken: template 'Broken' could not be loaded",
+        f + "/Root/BadTank: overrides: template 'Tank' has no Gun on its root",
+    };
+    for (const std::string& e : expected) {
+        const auto n = std::count_if(faults.begin(), faults.end(), [&](const std::string& x) { return x.rfind(e, 0) == 0; });
+        EXPECT_EQ(n, 1) << "expected once: " << e;
+    }
+    EXPECT_EQ(faults.size(), expected.size()) << ::testing::PrintToString(faults);
+
+    // Nothing of the faulty file remains and no hook ran; the running scene stays.
+    EXPECT_THAT(Events(), ElementsAre());
+    EXPECT_THAT(Roots(), ElementsAre("BetaRoot"));
+    EXPECT_EQ(scenes().GetActiveScene().name, "Beta");
+    // Outside the scene only the template it used is left, cached for later copies.
+    std::vector<std::string> detached;
+    for (Transform* t : engine.RootTransforms(false)) detached.push_back(t->gameObject()->name);
+    EXPECT_THAT(detached, ElementsAre("Tank"));
+    EXPECT_EQ(engine.objectCount(), before + 3);
+    EXPECT_TRUE(engine.log().Contains("scene 'Faulty' not loaded: 15 faults; the running scene stays"));
+}
+
+TEST_F(LoaderTest, BadJsonNamesLineAndColumn) {
+    LoadResult r = LoadTree(engine, std::filesystem::path(MECHA_TEST_DATA) / "scenes/BadJson.json", "scenes/BadJson.json");
+    ASSERT_EQ(r.faults.size(), 1u);
+    EXPECT_THAT(r.faults[0], HasSubstr("scenes/BadJson.json: parse error at line 4, column 5"));
+    EXPECT_TRUE(r.roots.empty());
+    EXPECT_EQ(engine.objectCount(), 0u);
+}
+
+TEST_F(LoaderTest, ShippedBootSceneLoads) {
+    const std::filesystem::path data = std::filesystem::path(MECHA_SOURCE_DIR) / "data";
+    engine.System<Assets>().SetDataDir(data);
+    const BuildList build = ReadBuildList(data);
+    EXPECT_THAT(build.faults, ElementsAre());
+    ASSERT_FALSE(build.scenes.empty());
+    EXPECT_EQ(build.scenes[0], "Boot");
+    EXPECT_THAT(scenes().LoadSceneNow("Boot"), ElementsAre());
+    EXPECT_EQ(scenes().GetActiveScene().buildIndex, 0);
+    EXPECT_NE(engine.FindWithTag("MainCamera"), nullptr);
+}
