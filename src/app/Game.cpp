@@ -12,6 +12,10 @@
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/SdlAudioDevice.h"
+#include "platform/input/InputSystem.h"
+#include "platform/render/Screen.h"
 #include "platform/scene/DataCheck.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/Prefs.h"
@@ -156,6 +160,7 @@ int Game::RunAutomated() {
             return kExitFailure;
         }
     }
+    if (window) AttachWindow(*window);
     AutomationContext ctx(*engine_);
     ctx.frameTime = options_.fixedDt;
     if (window) {
@@ -180,6 +185,28 @@ int Game::RunAutomated() {
     return kExitOk;
 }
 
+void Game::AttachWindow(Window& window) {
+    Engine& e = *engine_;
+    InputSystem& input = e.System<InputSystem>();
+    auto resize = [&e, &input](int w, int h) {
+        e.System<Screen>().SetSize(w, h);
+        input.SetScreenSize(w, h);
+    };
+    resize(window.width(), window.height());
+    window.AddListener([&input, &window, resize](const SDL_Event& event) {
+        input.HandleSdlEvent(event);
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            resize(window.width(), window.height());
+    });
+    // Sound is welcome but not required: without a device the game runs silent.
+    std::string error;
+    AudioMixer& mixer = e.System<AudioMixer>();
+    if (auto device = SdlAudioDevice::Open(mixer.sampleRate(), error))
+        mixer.SetDevice(std::move(device));
+    else
+        e.log().Warning("no sound device, playing silent: " + error);
+}
+
 int Game::RunWindowed() {
     std::string why;
     auto window = Window::Open({}, why);
@@ -187,6 +214,7 @@ int Game::RunWindowed() {
         err_ << "mechapolis: " << why << '\n';
         return kExitFailure;
     }
+    AttachWindow(*window);
     Engine& e = *engine_;
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();

@@ -39,6 +39,8 @@ public:
 
 private:
     int RunWindowed();
+    // Hands the window's events to input, its size to the screen, and opens the sound device.
+    void AttachWindow(class Window& window);
     int RunHeadless();
     int RunAutomated();
     bool LoadStartScene();
