@@ -282,27 +282,24 @@ GameObject* Engine::Instantiate(const GameObject& original, const Vector3& posit
 
 // ---- Removal ---------------------------------------------------------------
 
+// Removal after a delay in scaled time; nothing happens if the target is gone by then.
+template <class T>
+bool Engine::DeferDestroy(T* target, float delay) {
+    if (delay <= 0) return false;
+    Ref<T> ref(target);
+    scheduler_.After(delay, target->life(), [this, ref] {
+        if (T* t = ref.get()) Destroy(t, 0);
+    });
+    return true;
+}
+
 void Engine::Destroy(GameObject* object, float delay) {
-    if (!object || !object->alive()) return;
-    if (delay > 0) {
-        Ref<GameObject> target(object);
-        scheduler_.After(delay, object->life(), [this, target] {
-            if (GameObject* go = target.get()) Destroy(go, 0);
-        });
-        return;
-    }
+    if (!object || !object->alive() || DeferDestroy(object, delay)) return;
     destroyObjects_.emplace_back(object);
 }
 
 void Engine::Destroy(Behaviour* component, float delay) {
-    if (!component || !component->alive()) return;
-    if (delay > 0) {
-        Ref<Behaviour> target(component);
-        scheduler_.After(delay, component->life(), [this, target] {
-            if (Behaviour* b = target.get()) Destroy(b, 0);
-        });
-        return;
-    }
+    if (!component || !component->alive() || DeferDestroy(component, delay)) return;
     component->destroyQueued_ = true;
     destroyComponents_.emplace_back(component);
 }

@@ -177,6 +177,8 @@ private:
     void RunHook(HookList& list, Hook hook);
     void RunStarts();
     void ProcessRemovals();
+    template <class T>
+    bool DeferDestroy(T* target, float delay);
     void DestroyNow(GameObject& go);
     void DestroyComponentNow(Behaviour& b);
     void CollectSubtree(GameObject& go, std::vector<GameObject*>& out);

@@ -96,39 +96,35 @@ void FieldCodec<Color>::Read(const json& j, Color& out, ReadContext&) {
     out.a = j.size() == 4 ? codec::ReadFloat(j[3]) : 1.0f;
 }
 
-void FieldCodec<Ref<GameObject>>::Read(const json& j, Ref<GameObject>& out, ReadContext& ctx) {
+namespace {
+// The forms an object reference takes in scene data: null, {"ref": "/path"}
+// (resolved once the whole tree exists) or {"prefab": "Name"} (the template).
+void ReadObjectRef(const json& j, ReadContext& ctx, const char* forms, std::function<void(GameObject*)> assign) {
     if (j.is_null()) {
-        out = nullptr;
+        assign(nullptr);
         return;
     }
     if (j.is_object() && j.contains("prefab") && j["prefab"].is_string()) {
         Object& asset = ctx.ResolveAsset("prefab", j["prefab"].get<std::string>());
         auto* go = dynamic_cast<GameObject*>(&asset);
         if (!go) throw FieldError("prefab asset is not an object");
-        out = go;
+        assign(go);
         return;
     }
-    if (!j.is_object() || !j.contains("ref") || !j["ref"].is_string())
-        codec::Fail("null, {\"ref\": \"/path\"} or {\"prefab\": \"Name\"}", j);
+    if (!j.is_object() || !j.contains("ref") || !j["ref"].is_string()) codec::Fail(forms, j);
     const std::string path = j["ref"].get<std::string>();
-    ctx.Defer([&out, &ctx, path] { out = &ctx.ResolvePath(path); });
+    ctx.Defer([&ctx, path, assign = std::move(assign)] { assign(&ctx.ResolvePath(path)); });
+}
+}  // namespace
+
+void FieldCodec<Ref<GameObject>>::Read(const json& j, Ref<GameObject>& out, ReadContext& ctx) {
+    ReadObjectRef(j, ctx, "null, {\"ref\": \"/path\"} or {\"prefab\": \"Name\"}",
+                  [&out](GameObject* go) { out = go; });
 }
 
 void FieldCodec<Ref<Transform>>::Read(const json& j, Ref<Transform>& out, ReadContext& ctx) {
-    if (j.is_null()) {
-        out = nullptr;
-        return;
-    }
-    if (j.is_object() && j.contains("prefab") && j["prefab"].is_string()) {
-        Object& asset = ctx.ResolveAsset("prefab", j["prefab"].get<std::string>());
-        auto* go = dynamic_cast<GameObject*>(&asset);
-        if (!go) throw FieldError("prefab asset is not an object");
-        out = &go->transform();
-        return;
-    }
-    if (!j.is_object() || !j.contains("ref") || !j["ref"].is_string()) codec::Fail("null or {\"ref\": \"/path\"}", j);
-    const std::string path = j["ref"].get<std::string>();
-    ctx.Defer([&out, &ctx, path] { out = &ctx.ResolvePath(path).transform(); });
+    ReadObjectRef(j, ctx, "null or {\"ref\": \"/path\"}",
+                  [&out](GameObject* go) { out = go ? &go->transform() : nullptr; });
 }
 
 }  // namespace platform
