@@ -1,0 +1,648 @@
+#include "platform/nav/NavMeshSystem.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <chrono>
+#include <cmath>
+#include <sstream>
+
+#include <DetourAlloc.h>
+#include <DetourCommon.h>
+
+#include "platform/core/Engine.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/NavMeshObstacle.h"
+#include "platform/nav/SceneGeometry.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int kQueryNodes = 8192;         // A* node pool of the shared query
+constexpr int kMaxPathPolys = 4096;       // polygons of one CalculatePath
+constexpr int kMaxPathCorners = 1024;     // corners of one CalculatePath
+constexpr int kCorridorPolys = 255;       // a crowd agent's corridor holds 256 polygons
+constexpr int kAgentCorners = 64;         // corners looked at for an agent's remaining path
+constexpr int kInitialCrowd = 128;        // crowd slots; doubled when full
+constexpr float kMaxAgentRadius = 3.0f;   // widest agent or crowd obstacle
+constexpr float kTeleportDistance = 0.01f;  // a transform moved this far by others is a teleport
+constexpr float kTurnMinSpeed = 0.05f;    // below this speed an agent keeps its heading
+
+std::filesystem::path& DefaultCacheDirSlot() {
+    static std::filesystem::path dir = NavMeshCache::DefaultDir();
+    return dir;
+}
+
+std::string Str(const Vector3& v) {
+    std::ostringstream s;
+    s << "(" << v.x << ", " << v.y << ", " << v.z << ")";
+    return s.str();
+}
+
+bool Moved(const NavMeshCarve& a, const NavMeshCarve& b, float threshold) {
+    return a.shape != b.shape || glm::length(a.center - b.center) > threshold ||
+           glm::length(a.halfExtents - b.halfExtents) > threshold || std::fabs(a.radius - b.radius) > threshold ||
+           std::fabs(a.halfHeight - b.halfHeight) > threshold || math::Angle(a.rotation, b.rotation) > 1.0f;
+}
+
+}  // namespace
+
+NavMeshSystem::NavMeshSystem(Engine& engine) : engine_(engine), cacheDir_(DefaultCacheDirSlot()) {}
+
+NavMeshSystem::~NavMeshSystem() {
+    for (NavMeshAgent* a : agents_) {
+        a->system_ = nullptr;
+        a->crowdIndex_ = -1;
+    }
+    for (NavMeshObstacle* o : obstacles_) {
+        o->system_ = nullptr;
+        o->crowdIndex_ = -1;
+    }
+}
+
+void NavMeshSystem::SetDefaultCacheDir(std::filesystem::path dir) { DefaultCacheDirSlot() = std::move(dir); }
+
+// ---- Building -----------------------------------------------------------------
+
+void NavMeshSystem::Build() {
+    if (!mesh_) Rebuild();
+}
+
+void NavMeshSystem::Rebuild() {
+    if (building_) return;
+    const auto start = std::chrono::steady_clock::now();
+    NavMeshGeometry geometry = GatherStaticGeometry(engine_);
+    BuildFromGeometry(geometry);
+    fromScene_ = true;
+    report_.fromScene = true;
+    report_.milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void NavMeshSystem::BuildFromGeometry(const NavMeshGeometry& geometry) {
+    if (building_) return;
+    building_ = true;
+    const auto start = std::chrono::steady_clock::now();
+    Drop();
+    geometry_ = geometry;
+    fromScene_ = false;
+    report_ = {};
+    report_.triangles = geometry_.triangleCount();
+    NavMeshPtr mesh;
+    try {
+        builder_ = std::make_unique<NavMeshBuilder>(geometry_, settings_);
+        if (!builder_->empty()) {
+            report_.key = NavMeshCache::Key(geometry_, settings_);
+            if (!cacheDir_.empty()) {
+                report_.cacheFile = NavMeshCache::FileFor(cacheDir_, report_.key);
+                if (std::filesystem::exists(report_.cacheFile)) {
+                    std::string why;
+                    mesh = NavMeshCache::Load(report_.cacheFile, report_.key, why);
+                    if (mesh) {
+                        report_.fromCache = true;
+                        ++cacheHits_;
+                    } else {
+                        engine_.log().Warning("nav-mesh cache " + report_.cacheFile.string() + " ignored (" + why +
+                                              "); building afresh");
+                    }
+                }
+            }
+            if (!mesh) {
+                mesh.reset(dtAllocNavMesh());
+                if (!mesh || dtStatusFailed(mesh->init(&builder_->params())))
+                    throw std::runtime_error("Detour refused the nav-mesh parameters");
+                for (NavMeshTileData& tile : builder_->BuildAll({})) {
+                    const int size = tile.size;
+                    unsigned char* data = tile.Release();
+                    if (dtStatusFailed(mesh->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
+                        dtFree(data);
+                        throw std::runtime_error("Detour refused tile (" + std::to_string(tile.x) + ", " +
+                                                 std::to_string(tile.z) + ")");
+                    }
+                }
+                if (!report_.cacheFile.empty()) {
+                    std::string why;
+                    if (!NavMeshCache::Save(report_.cacheFile, report_.key, *mesh, why))
+                        engine_.log().Warning("nav-mesh cache not written: " + why);
+                }
+            }
+        }
+    } catch (const std::exception& e) {
+        engine_.log().Error(std::string("nav-mesh build failed: ") + e.what() + "; agents have no mesh");
+        mesh.reset();
+        builder_.reset();
+    }
+    if (!mesh) {
+        // An empty mesh: every query fails cleanly, agents are off the mesh.
+        mesh.reset(dtAllocNavMesh());
+        dtNavMeshParams empty{};
+        empty.tileWidth = empty.tileHeight = 1;
+        empty.maxTiles = 1;
+        empty.maxPolys = 1;
+        mesh->init(&empty);
+    }
+    Install(std::move(mesh));
+    ++buildCount_;
+    building_ = false;
+    report_.milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void NavMeshSystem::Install(NavMeshPtr mesh) {
+    mesh_ = std::move(mesh);
+    query_.reset(dtAllocNavMeshQuery());
+    query_->init(mesh_.get(), kQueryNodes);
+    report_.tiles = report_.polygons = 0;
+    const dtNavMesh& m = *mesh_;
+    for (int i = 0; i < m.getMaxTiles(); ++i)
+        if (const dtMeshTile* t = m.getTile(i); t && t->header) {
+            ++report_.tiles;
+            report_.polygons += t->header->polyCount;
+        }
+    ResetCrowd(std::max(crowdCapacity_, kInitialCrowd));
+}
+
+void NavMeshSystem::Drop() {
+    for (NavMeshAgent* a : agents_) a->crowdIndex_ = -1;
+    for (NavMeshObstacle* o : obstacles_) {
+        o->crowdIndex_ = -1;
+        o->carved_ = false;
+    }
+    dirtyTiles_.clear();
+    crowd_.reset();
+    query_.reset();
+    mesh_.reset();
+    builder_.reset();
+    geometry_ = {};
+    fromScene_ = false;
+}
+
+void NavMeshSystem::OnSceneCleared() {
+    if (fromScene_) Drop();
+}
+
+bool NavMeshSystem::Prepare() {
+    if (!mesh_) {
+        if (building_) return false;
+        Build();
+    }
+    if (!mesh_) return false;
+    UpdateObstacles();
+    return true;
+}
+
+dtQueryFilter NavMeshSystem::Filter(int areaMask) const {
+    dtQueryFilter f;
+    f.setIncludeFlags(static_cast<unsigned short>(areaMask & 0xffff));
+    f.setExcludeFlags(0);
+    return f;
+}
+
+bool NavMeshSystem::Nearest(const Vector3& p, const dtQueryFilter& filter, dtPolyRef& ref, Vector3& onMesh) const {
+    ref = 0;
+    const float ext[3] = {settings_.queryExtents.x, settings_.queryExtents.y, settings_.queryExtents.z};
+    float nearest[3];
+    if (dtStatusFailed(query_->findNearestPoly(&p.x, ext, &filter, &ref, nearest)) || !ref) return false;
+    onMesh = Vector3{nearest[0], nearest[1], nearest[2]};
+    // Detour tests polygon bounds against the box; hold the point itself to it.
+    const Vector3 d = glm::abs(onMesh - p);
+    if (d.x > ext[0] || d.y > ext[1] || d.z > ext[2]) {
+        ref = 0;
+        return false;
+    }
+    return true;
+}
+
+// ---- Queries ------------------------------------------------------------------
+
+bool NavMeshSystem::CalculatePath(const Vector3& source, const Vector3& target, int areaMask, NavMeshPath& path) {
+    path.ClearCorners();
+    if (!Prepare()) return false;
+    const dtQueryFilter filter = Filter(areaMask);
+    dtPolyRef startRef, endRef;
+    Vector3 start, end;
+    if (!Nearest(source, filter, startRef, start) || !Nearest(target, filter, endRef, end)) return false;
+    polys_.resize(kMaxPathPolys);
+    int n = 0;
+    const dtStatus st = query_->findPath(startRef, endRef, &start.x, &end.x, &filter, polys_.data(), &n, kMaxPathPolys);
+    if (dtStatusFailed(st) || n == 0) return false;
+    bool partial = dtStatusDetail(st, DT_PARTIAL_RESULT) || polys_[n - 1] != endRef;
+    if (polys_[n - 1] != endRef) query_->closestPointOnPoly(polys_[n - 1], &target.x, &end.x, nullptr);
+    straight_.resize(kMaxPathCorners * 3);
+    int corners = 0;
+    const dtStatus sst = query_->findStraightPath(&start.x, &end.x, polys_.data(), n, straight_.data(), nullptr, nullptr,
+                                                  &corners, kMaxPathCorners);
+    if (dtStatusFailed(sst) || corners == 0) return false;
+    if (dtStatusDetail(sst, DT_BUFFER_TOO_SMALL)) partial = true;
+    path.corners.resize(corners);
+    for (int i = 0; i < corners; ++i) path.corners[i] = Vector3{straight_[3 * i], straight_[3 * i + 1], straight_[3 * i + 2]};
+    path.status = partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
+    return true;
+}
+
+bool NavMeshSystem::SamplePosition(const Vector3& source, NavMeshHit& hit, float maxDistance, int areaMask) {
+    hit = {};
+    if (maxDistance <= 0 || !Prepare()) return false;
+    const dtQueryFilter filter = Filter(areaMask);
+    const float ext[3] = {maxDistance, maxDistance, maxDistance};
+    dtPolyRef ref = 0;
+    float nearest[3];
+    if (dtStatusFailed(query_->findNearestPoly(&source.x, ext, &filter, &ref, nearest)) || !ref) return false;
+    const Vector3 p{nearest[0], nearest[1], nearest[2]};
+    const float d = glm::length(p - source);
+    if (d > maxDistance) return false;
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    mesh_->getTileAndPolyByRefUnsafe(ref, &tile, &poly);
+    hit.position = p;
+    hit.normal = math::kUp;
+    hit.distance = d;
+    hit.mask = 1 << poly->getArea();
+    hit.hit = true;
+    return true;
+}
+
+bool NavMeshSystem::Raycast(const Vector3& source, const Vector3& target, NavMeshHit& hit, int areaMask) {
+    hit = {};
+    if (!Prepare()) return false;
+    const dtQueryFilter filter = Filter(areaMask);
+    dtPolyRef startRef;
+    Vector3 start;
+    if (!Nearest(source, filter, startRef, start)) {
+        hit.position = source;
+        hit.hit = true;  // nowhere to walk from
+        return true;
+    }
+    polys_.resize(kMaxPathPolys);
+    float t = 0, normal[3] = {0, 0, 0};
+    int n = 0;
+    if (dtStatusFailed(query_->raycast(startRef, &start.x, &target.x, &filter, &t, normal, polys_.data(), &n, kMaxPathPolys)))
+        return false;
+    if (t == FLT_MAX) {
+        hit.position = target;
+        hit.distance = glm::length(target - start);
+        return false;
+    }
+    hit.position = start + (target - start) * t;
+    hit.normal = Vector3{normal[0], normal[1], normal[2]};
+    hit.distance = glm::length(hit.position - start);
+    hit.hit = true;
+    return true;
+}
+
+std::vector<NavMeshPolygon> NavMeshSystem::DebugPolygons() {
+    std::vector<NavMeshPolygon> out;
+    if (!Prepare()) return out;
+    const dtNavMesh& m = *mesh_;
+    for (int i = 0; i < m.getMaxTiles(); ++i) {
+        const dtMeshTile* tile = m.getTile(i);
+        if (!tile || !tile->header) continue;
+        for (int p = 0; p < tile->header->polyCount; ++p) {
+            const dtPoly& poly = tile->polys[p];
+            if (poly.getType() == DT_POLYTYPE_OFFMESH_CONNECTION) continue;
+            NavMeshPolygon polygon;
+            polygon.area = poly.getArea();
+            for (int k = 0; k < poly.vertCount; ++k) {
+                const float* v = &tile->verts[poly.verts[k] * 3];
+                polygon.vertices.emplace_back(v[0], v[1], v[2]);
+            }
+            out.push_back(std::move(polygon));
+        }
+    }
+    return out;
+}
+
+// ---- Agents -------------------------------------------------------------------
+
+void NavMeshSystem::ResetCrowd(int capacity) {
+    int members = static_cast<int>(agents_.size());
+    for (NavMeshObstacle* o : obstacles_)
+        if (!o->carving) ++members;
+    while (capacity < members + 1) capacity *= 2;
+    for (NavMeshAgent* a : agents_) a->crowdIndex_ = -1;
+    for (NavMeshObstacle* o : obstacles_) o->crowdIndex_ = -1;
+    crowd_.reset(dtAllocCrowd());
+    crowdCapacity_ = capacity;
+    if (!crowd_->init(capacity, kMaxAgentRadius, mesh_.get())) {
+        engine_.log().Error("nav-mesh crowd of " + std::to_string(capacity) + " agents could not be made");
+        crowd_.reset();
+        return;
+    }
+    dtObstacleAvoidanceParams avoid = *crowd_->getObstacleAvoidanceParams(0);
+    avoid.velBias = 0.5f;
+    avoid.adaptiveDivs = 5;
+    avoid.adaptiveRings = 2;
+    avoid.adaptiveDepth = 2;
+    crowd_->setObstacleAvoidanceParams(0, &avoid);
+    for (NavMeshAgent* a : agents_) {
+        PlaceInCrowd(*a, a->transform()->position() - Vector3{0, a->baseOffset, 0});
+        if (a->hasDestination_) Plan(*a, a->destination_);
+    }
+}
+
+dtCrowdAgentParams NavMeshSystem::AgentParams(const NavMeshAgent& a) const {
+    dtCrowdAgentParams p{};
+    p.radius = math::Clamp(a.radius, 0.05f, kMaxAgentRadius);
+    p.height = std::max(a.height, 0.1f);
+    p.maxAcceleration = std::max(a.acceleration, 0.0f);
+    p.maxSpeed = (a.isStopped || a.arrived_) ? 0.0f : std::max(a.speed, 0.0f);
+    p.collisionQueryRange = p.radius * 12;
+    p.pathOptimizationRange = p.radius * 30;
+    p.separationWeight = 2;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
+    if (p.maxSpeed > 0) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    p.userData = const_cast<NavMeshAgent*>(&a);
+    return p;
+}
+
+void NavMeshSystem::AddAgent(NavMeshAgent& agent) {
+    agents_.push_back(&agent);
+    agent.crowdIndex_ = -1;
+    agent.hasDestination_ = false;
+    agent.arrived_ = false;
+    agent.lastPlaced_ = agent.transform()->position();
+    // Placed when the mesh exists; it is not built from here, as the rest of
+    // the scene may still be on its way in.
+    if (crowd_) PlaceInCrowd(agent, agent.lastPlaced_ - Vector3{0, agent.baseOffset, 0});
+}
+
+void NavMeshSystem::RemoveAgent(NavMeshAgent& agent) {
+    TakeOutOfCrowd(agent);
+    agent.hasDestination_ = false;
+    agents_.erase(std::remove(agents_.begin(), agents_.end(), &agent), agents_.end());
+}
+
+void NavMeshSystem::PlaceInCrowd(NavMeshAgent& agent, const Vector3& position) {
+    if (!crowd_) return;
+    const dtCrowdAgentParams params = AgentParams(agent);
+    const int idx = crowd_->addAgent(&position.x, &params);
+    agent.lastPlaced_ = agent.transform()->position();
+    agent.arrived_ = false;
+    if (idx < 0) {
+        ResetCrowd(crowdCapacity_ * 2);  // places every agent, this one included
+        return;
+    }
+    agent.crowdIndex_ = idx;
+}
+
+void NavMeshSystem::TakeOutOfCrowd(NavMeshAgent& agent) {
+    if (crowd_ && agent.crowdIndex_ >= 0) crowd_->removeAgent(agent.crowdIndex_);
+    agent.crowdIndex_ = -1;
+}
+
+const dtCrowdAgent* NavMeshSystem::CrowdAgent(const NavMeshAgent& agent) const {
+    if (!crowd_ || agent.crowdIndex_ < 0) return nullptr;
+    const dtCrowdAgent* ag = crowd_->getAgent(agent.crowdIndex_);
+    return ag && ag->active ? ag : nullptr;
+}
+
+bool NavMeshSystem::SetDestination(NavMeshAgent& agent, const Vector3& target) {
+    return Prepare() && Plan(agent, target);
+}
+
+bool NavMeshSystem::Plan(NavMeshAgent& agent, const Vector3& target) {
+    if (!CrowdAgent(agent)) return false;
+    dtCrowdAgent* ag = crowd_->getEditableAgent(agent.crowdIndex_);
+    const dtQueryFilter* filter = crowd_->getFilter(ag->params.queryFilterType);
+    auto warn = [&](const std::string& what) {
+        if (!agent.warnedOffMesh_)
+            engine_.log().Warning("NavMeshAgent on " + agent.gameObject()->Path() + ": " + what);
+        agent.warnedOffMesh_ = true;
+        return false;
+    };
+    if (ag->state == DT_CROWDAGENT_STATE_INVALID) return warn("SetDestination while not on the nav-mesh");
+
+    // A carve may have replaced the polygon the agent stands on.
+    dtPolyRef startRef = ag->corridor.getFirstPoly();
+    if (!mesh_->isValidPolyRef(startRef)) {
+        float nearest[3];
+        query_->findNearestPoly(ag->npos, crowd_->getQueryHalfExtents(), filter, &startRef, nearest);
+        if (!startRef) return warn("SetDestination while not on the nav-mesh");
+        ag->corridor.reset(startRef, nearest);
+        dtVcopy(ag->npos, nearest);
+        ag->boundary.reset();
+    }
+    dtPolyRef endRef;
+    Vector3 end;
+    if (!Nearest(target, *filter, endRef, end))
+        return warn("destination " + Str(target) + " has no nav-mesh within " + Str(settings_.queryExtents));
+
+    polys_.resize(kMaxPathPolys);
+    int n = 0;
+    const dtStatus st = query_->findPath(startRef, endRef, ag->npos, &end.x, filter, polys_.data(), &n, kMaxPathPolys);
+    if (dtStatusFailed(st) || n == 0) return warn("no route to " + Str(target));
+    bool partial = polys_[n - 1] != endRef;
+    Vector3 corridorEnd = end;
+    if (n > kCorridorPolys) n = kCorridorPolys;  // the crowd continues the route when the agent nears this end
+    if (polys_[n - 1] != endRef) query_->closestPointOnPoly(polys_[n - 1], &end.x, &corridorEnd.x, nullptr);
+
+    ag->corridor.setCorridor(&corridorEnd.x, polys_.data(), n);
+    ag->boundary.reset();
+    ag->partial = partial;
+    ag->targetRef = endRef;
+    dtVcopy(ag->targetPos, &end.x);
+    ag->targetPathqRef = DT_PATHQ_INVALID;
+    ag->targetReplan = false;
+    ag->targetReplanTime = 0;
+    ag->targetState = DT_CROWDAGENT_TARGET_VALID;
+    agent.hasDestination_ = true;
+    agent.destination_ = end;
+    agent.arrived_ = false;
+    agent.warnedOffMesh_ = false;
+    return true;
+}
+
+bool NavMeshSystem::Warp(NavMeshAgent& agent, const Vector3& position, bool keepPath) {
+    if (!Prepare()) return false;
+    const dtQueryFilter filter = Filter(NavMesh::AllAreas);
+    dtPolyRef ref;
+    Vector3 onMesh;
+    const bool found = Nearest(position, filter, ref, onMesh);
+    if (!found && !keepPath) {
+        engine_.log().Warning("NavMeshAgent on " + agent.gameObject()->Path() + ": Warp to " + Str(position) +
+                              " has no nav-mesh within " + Str(settings_.queryExtents));
+        return false;
+    }
+    TakeOutOfCrowd(agent);
+    if (found) agent.transform()->SetPosition(onMesh + Vector3{0, agent.baseOffset, 0});
+    PlaceInCrowd(agent, found ? onMesh : position);
+    if (keepPath && agent.hasDestination_) Plan(agent, agent.destination_);
+    else agent.hasDestination_ = false;
+    return found;
+}
+
+void NavMeshSystem::ResetPath(NavMeshAgent& agent) {
+    if (CrowdAgent(agent)) crowd_->resetMoveTarget(agent.crowdIndex_);
+    agent.hasDestination_ = false;
+    agent.arrived_ = false;
+}
+
+bool NavMeshSystem::AgentPath(NavMeshAgent& agent, NavMeshPath& path) {
+    path.ClearCorners();
+    if (!CrowdAgent(agent) || !query_) return false;
+    dtCrowdAgent* ag = crowd_->getEditableAgent(agent.crowdIndex_);
+    float verts[kAgentCorners * 3];
+    unsigned char flags[kAgentCorners];
+    dtPolyRef refs[kAgentCorners];
+    const int n = ag->corridor.findCorners(verts, flags, refs, kAgentCorners, query_.get(),
+                                           crowd_->getFilter(ag->params.queryFilterType));
+    path.corners.emplace_back(ag->npos[0], ag->npos[1], ag->npos[2]);
+    for (int i = 0; i < n; ++i) path.corners.emplace_back(verts[3 * i], verts[3 * i + 1], verts[3 * i + 2]);
+    if (n == kAgentCorners && !(flags[n - 1] & DT_STRAIGHTPATH_END)) {
+        const float* t = ag->corridor.getTarget();
+        path.corners.emplace_back(t[0], t[1], t[2]);
+    }
+    path.status = ag->partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
+    return true;
+}
+
+void NavMeshSystem::OnAnimate(float deltaTime, float) {
+    if (agents_.empty() && obstacles_.empty()) return;
+    if (!Prepare() || !crowd_ || deltaTime <= 0) return;
+
+    for (NavMeshAgent* a : agents_) {
+        // Moved by someone else since the last step: a teleport.
+        const Vector3 now = a->transform()->position();
+        if (glm::length(now - a->lastPlaced_) > kTeleportDistance)
+            Warp(*a, now - Vector3{0, a->baseOffset, 0}, true);
+        const dtCrowdAgent* ag = CrowdAgent(*a);
+        if (!ag) continue;
+        a->arrived_ = false;
+        if (a->hasDestination_ && a->stoppingDistance > 0 && ag->ncorners > 0 &&
+            (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END)) {
+            float d = dtVdist(ag->npos, &ag->cornerVerts[0]);
+            for (int i = 1; i < ag->ncorners; ++i) d += dtVdist(&ag->cornerVerts[3 * (i - 1)], &ag->cornerVerts[3 * i]);
+            a->arrived_ = d <= a->stoppingDistance;
+        }
+        const dtCrowdAgentParams params = AgentParams(*a);
+        crowd_->updateAgentParameters(a->crowdIndex_, &params);
+    }
+
+    crowd_->update(deltaTime, nullptr);
+
+    for (NavMeshAgent* a : agents_) {
+        const dtCrowdAgent* ag = CrowdAgent(*a);
+        if (!ag || ag->state == DT_CROWDAGENT_STATE_INVALID) continue;
+        Transform& tr = *a->transform();
+        tr.SetPosition(Vector3{ag->npos[0], ag->npos[1] + a->baseOffset, ag->npos[2]});
+        a->lastPlaced_ = tr.position();
+        if (!a->updateRotation) continue;
+        const Vector3 flat{ag->vel[0], 0, ag->vel[2]};
+        if (glm::length(flat) < kTurnMinSpeed) continue;
+        const Quaternion facing = math::LookRotation(flat / glm::length(flat));
+        tr.SetRotation(math::RotateTowards(tr.rotation(), facing, a->angularSpeed * deltaTime));
+    }
+}
+
+// ---- Obstacles ----------------------------------------------------------------
+
+void NavMeshSystem::AddObstacle(NavMeshObstacle& obstacle) {
+    obstacles_.push_back(&obstacle);
+    obstacle.carved_ = false;
+    obstacle.crowdIndex_ = -1;
+}
+
+void NavMeshSystem::RemoveObstacle(NavMeshObstacle& obstacle) {
+    if (obstacle.carved_) MarkDirty(obstacle.cut_);
+    obstacle.carved_ = false;
+    if (crowd_ && obstacle.crowdIndex_ >= 0) crowd_->removeAgent(obstacle.crowdIndex_);
+    obstacle.crowdIndex_ = -1;
+    obstacles_.erase(std::remove(obstacles_.begin(), obstacles_.end(), &obstacle), obstacles_.end());
+}
+
+void NavMeshSystem::MarkDirty(const NavMeshCarve& carve) {
+    if (!builder_) return;
+    Vector3 lo, hi;
+    carve.Bounds(lo, hi);
+    // Tiles are built with a border of agent radius plus a few cells.
+    const float margin = settings_.agentRadius + 4 * settings_.cellSize;
+    for (const auto& tile : builder_->TilesTouching(lo - Vector3{margin}, hi + Vector3{margin}))
+        if (std::find(dirtyTiles_.begin(), dirtyTiles_.end(), tile) == dirtyTiles_.end()) dirtyTiles_.push_back(tile);
+}
+
+void NavMeshSystem::UpdateObstacles() {
+    if (!mesh_) return;
+    for (NavMeshObstacle* o : obstacles_) {
+        if (o->carving) {
+            if (crowd_ && o->crowdIndex_ >= 0) crowd_->removeAgent(o->crowdIndex_);
+            o->crowdIndex_ = -1;
+            const NavMeshCarve now = o->WorldShape();
+            if (!o->carved_ || Moved(now, o->cut_, o->carvingMoveThreshold)) {
+                if (o->carved_) MarkDirty(o->cut_);
+                MarkDirty(now);
+                o->cut_ = now;
+                o->carved_ = true;
+            }
+            continue;
+        }
+        if (o->carved_) {
+            MarkDirty(o->cut_);
+            o->carved_ = false;
+        }
+        // A fixed crowd member, put back in place every step.
+        if (!crowd_) continue;
+        const NavMeshCarve shape = o->WorldShape();
+        const float radius = math::Clamp(shape.shape == NavMeshCarve::Shape::Box
+                                             ? glm::length(Vector2{shape.halfExtents.x, shape.halfExtents.z})
+                                             : shape.radius,
+                                         0.05f, kMaxAgentRadius);
+        const Vector3 feet = shape.center - Vector3{0, shape.shape == NavMeshCarve::Shape::Box ? shape.halfExtents.y : shape.halfHeight, 0};
+        dtPolyRef ref = 0;
+        float onMesh[3];
+        query_->findNearestPoly(&feet.x, crowd_->getQueryHalfExtents(), crowd_->getFilter(0), &ref, onMesh);
+        if (!ref) {
+            if (o->crowdIndex_ >= 0) crowd_->removeAgent(o->crowdIndex_);
+            o->crowdIndex_ = -1;
+            continue;
+        }
+        if (o->crowdIndex_ < 0) {
+            dtCrowdAgentParams p{};
+            p.radius = radius;
+            p.height = 2 * (shape.shape == NavMeshCarve::Shape::Box ? shape.halfExtents.y : shape.halfHeight);
+            p.collisionQueryRange = radius * 2;
+            p.pathOptimizationRange = radius;
+            p.userData = o;
+            o->crowdIndex_ = crowd_->addAgent(onMesh, &p);
+            if (o->crowdIndex_ < 0) {
+                ResetCrowd(crowdCapacity_ * 2);
+                return;  // placed on the next pass
+            }
+        }
+        dtCrowdAgent* ag = crowd_->getEditableAgent(o->crowdIndex_);
+        ag->params.radius = radius;
+        ag->corridor.reset(ref, onMesh);
+        dtVcopy(ag->npos, onMesh);
+        dtVset(ag->vel, 0, 0, 0);
+        dtVset(ag->nvel, 0, 0, 0);
+        dtVset(ag->dvel, 0, 0, 0);
+    }
+    RebuildDirtyTiles();
+}
+
+void NavMeshSystem::RebuildDirtyTiles() {
+    if (dirtyTiles_.empty() || !builder_) return;
+    std::vector<NavMeshCarve> carves;
+    for (NavMeshObstacle* o : obstacles_)
+        if (o->carving && o->carved_) carves.push_back(o->cut_);
+    for (auto [x, z] : dirtyTiles_) {
+        NavMeshTileData tile;
+        try {
+            tile = builder_->BuildTile(x, z, carves);
+        } catch (const std::exception& e) {
+            engine_.log().Error(std::string("nav-mesh carve: ") + e.what() + "; tile left as it was");
+            continue;
+        }
+        if (const dtTileRef old = mesh_->getTileRefAt(x, z, 0)) mesh_->removeTile(old, nullptr, nullptr);
+        if (!tile.data) continue;
+        const int size = tile.size;
+        unsigned char* data = tile.Release();
+        if (dtStatusFailed(mesh_->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
+            dtFree(data);
+            engine_.log().Error("nav-mesh carve: Detour refused tile (" + std::to_string(x) + ", " + std::to_string(z) + ")");
+        }
+    }
+    dirtyTiles_.clear();
+    // Polygons under the cut tiles were replaced: every route is planned again.
+    for (NavMeshAgent* a : agents_)
+        if (a->hasDestination_ && CrowdAgent(*a)) Plan(*a, a->destination_);
+}
+
+}  // namespace platform

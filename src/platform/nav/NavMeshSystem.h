@@ -1,0 +1,156 @@
+#pragma once
+// The engine's nav-mesh: built by Recast from the scene's static geometry (or a
+// given triangle soup), cached on disk by content, queried by NavMesh::..., and
+// walked by NavMeshAgent components through a DetourCrowd.
+//
+// When it builds: on the first query or agent step after a scene is entered
+// (lazily, so a scene being entered root by root is seen whole), or at once on
+// Build()/Rebuild()/BuildFromGeometry(). A scene switch drops a mesh made from
+// the scene; the next use builds the new scene's.
+//
+// When agents move: in the animation phase of the frame (after Update and the
+// delayed calls, before LateUpdate), on scaled time: a destination set in
+// Update is followed in the same frame, cameras in LateUpdate see the agents
+// where they are drawn, and a paused game (time scale 0) holds them still.
+// Carving obstacles that appeared, moved or went away are cut in just before.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <DetourCrowd.h>
+#include <DetourNavMeshQuery.h>
+
+#include "platform/core/EngineSystem.h"
+#include "platform/nav/NavMesh.h"
+#include "platform/nav/NavMeshBuilder.h"
+#include "platform/nav/NavMeshCache.h"
+#include "platform/nav/NavMeshGeometry.h"
+
+namespace platform {
+
+class Engine;
+class NavMeshAgent;
+class NavMeshObstacle;
+
+// What the last build did.
+struct NavMeshBuildReport {
+    bool fromCache = false;  // tiles read from the cache file
+    bool fromScene = false;  // geometry gathered from the scene's static colliders
+    int triangles = 0;       // input triangles
+    int tiles = 0;
+    int polygons = 0;
+    double milliseconds = 0;  // wall time of the whole build, gathering included
+    std::uint64_t key = 0;
+    std::filesystem::path cacheFile;  // empty when the cache is off
+};
+
+// One nav-mesh polygon for debug drawing.
+struct NavMeshPolygon {
+    std::vector<Vector3> vertices;
+    int area = 0;
+};
+
+class NavMeshSystem : public EngineSystem {
+public:
+    explicit NavMeshSystem(Engine& engine);
+    ~NavMeshSystem() override;
+
+    int order() const override { return 100; }  // after animation's root motion
+    void OnAnimate(float deltaTime, float unscaledDeltaTime) override;
+    void OnSceneCleared() override;
+
+    // Build settings; a change applies at the next build.
+    const NavMeshSettings& settings() const { return settings_; }
+    void SetSettings(const NavMeshSettings& settings) { settings_ = settings; }
+
+    // The cache folder; an empty path turns the cache off.
+    void SetCacheDir(std::filesystem::path dir) { cacheDir_ = std::move(dir); }
+    const std::filesystem::path& cacheDir() const { return cacheDir_; }
+    // The folder engines created from now on start with (tests point it at a scratch folder).
+    static void SetDefaultCacheDir(std::filesystem::path dir);
+
+    // Builds from the scene unless a mesh is there already.
+    void Build();
+    // Builds from the scene's static geometry now.
+    void Rebuild();
+    // Builds from the given geometry now; it stays until the next Rebuild or scene switch.
+    void BuildFromGeometry(const NavMeshGeometry& geometry);
+    bool isBuilt() const { return mesh_ != nullptr; }
+    const NavMeshBuildReport& lastBuild() const { return report_; }
+    int buildCount() const { return buildCount_; }  // builds done, from the cache or not
+    int cacheHits() const { return cacheHits_; }
+
+    // Queries (see NavMesh.h).
+    bool CalculatePath(const Vector3& source, const Vector3& target, int areaMask, NavMeshPath& path);
+    bool SamplePosition(const Vector3& source, NavMeshHit& hit, float maxDistance, int areaMask);
+    bool Raycast(const Vector3& source, const Vector3& target, NavMeshHit& hit, int areaMask);
+
+    // Every polygon of the mesh as a vertex loop, for debug views.
+    std::vector<NavMeshPolygon> DebugPolygons();
+    int agentCount() const { return static_cast<int>(agents_.size()); }
+    const dtNavMesh* mesh() const { return mesh_.get(); }
+
+private:
+    friend class NavMeshAgent;
+    friend class NavMeshObstacle;
+
+    struct QueryDeleter {
+        void operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
+    };
+    struct CrowdDeleter {
+        void operator()(dtCrowd* c) const { dtFreeCrowd(c); }
+    };
+
+    // Builds if needed and cuts in pending obstacle changes.
+    bool Prepare();
+    void Install(NavMeshPtr mesh);
+    void Drop();
+    dtQueryFilter Filter(int areaMask) const;
+    bool Nearest(const Vector3& p, const dtQueryFilter& filter, dtPolyRef& ref, Vector3& onMesh) const;
+
+    // Agents.
+    void AddAgent(NavMeshAgent& agent);
+    void RemoveAgent(NavMeshAgent& agent);
+    void PlaceInCrowd(NavMeshAgent& agent, const Vector3& position);
+    void TakeOutOfCrowd(NavMeshAgent& agent);
+    void ResetCrowd(int capacity);
+    dtCrowdAgentParams AgentParams(const NavMeshAgent& agent) const;
+    bool SetDestination(NavMeshAgent& agent, const Vector3& target);
+    bool Plan(NavMeshAgent& agent, const Vector3& target);  // SetDestination on a prepared mesh
+    bool Warp(NavMeshAgent& agent, const Vector3& position, bool keepPath);
+    void ResetPath(NavMeshAgent& agent);
+    const dtCrowdAgent* CrowdAgent(const NavMeshAgent& agent) const;
+    bool AgentPath(NavMeshAgent& agent, NavMeshPath& path);
+
+    // Obstacles.
+    void AddObstacle(NavMeshObstacle& obstacle);
+    void RemoveObstacle(NavMeshObstacle& obstacle);
+    void UpdateObstacles();
+    void MarkDirty(const NavMeshCarve& carve);
+    void RebuildDirtyTiles();
+
+    Engine& engine_;
+    NavMeshSettings settings_;
+    std::filesystem::path cacheDir_;
+    NavMeshGeometry geometry_;
+    std::unique_ptr<NavMeshBuilder> builder_;  // reads geometry_; rebuilds carved tiles
+    NavMeshPtr mesh_;
+    std::unique_ptr<dtNavMeshQuery, QueryDeleter> query_;
+    std::unique_ptr<dtCrowd, CrowdDeleter> crowd_;
+    int crowdCapacity_ = 0;
+    bool fromScene_ = false;
+    bool building_ = false;
+    NavMeshBuildReport report_;
+    int buildCount_ = 0;
+    int cacheHits_ = 0;
+
+    std::vector<NavMeshAgent*> agents_;
+    std::vector<NavMeshObstacle*> obstacles_;
+    std::vector<std::pair<int, int>> dirtyTiles_;
+    std::vector<dtPolyRef> polys_;  // scratch for path queries
+    std::vector<float> straight_;
+};
+
+}  // namespace platform

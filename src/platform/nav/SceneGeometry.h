@@ -1,0 +1,13 @@
+#pragma once
+// The running scene's static geometry as a triangle soup for the nav-mesh:
+// every enabled, non-trigger collider on an active object that no dynamic
+// (non-kinematic) rigid body moves.
+#include "platform/nav/NavMeshGeometry.h"
+
+namespace platform {
+
+class Engine;
+
+NavMeshGeometry GatherStaticGeometry(Engine& engine);
+
+}  // namespace platform

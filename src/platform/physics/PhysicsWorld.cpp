@@ -1,0 +1,937 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/PhysicsInternal.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+
+namespace platform {
+
+using namespace phys;
+
+namespace {
+
+constexpr float kSolidTouch = 0.02f;       // solid pairs count as touching within this gap
+constexpr float kTriggerTouch = 0.0f;      // triggers need real overlap
+constexpr float kPoseEpsilon = 1e-5f;      // smaller pose differences are float noise
+constexpr float kMinMass = 1e-4f;
+constexpr float kMaxRayLength = 1e5f;
+constexpr float kSleepLinear = 0.05f;      // m/s
+constexpr float kSleepAngular = 0.05f;     // rad/s
+
+bool SamePose(const Vector3& p, const Quaternion& q, const Vector3& p2, const Quaternion& q2) {
+    return glm::length(p - p2) <= kPoseEpsilon && std::fabs(glm::dot(q, q2)) >= 1.0f - 1e-7f;
+}
+
+Vector3 AbsScale(const Transform& t) { return glm::abs(t.lossyScale()); }
+
+// Frozen axes of a constraint mask as Bullet factors (1 free, 0 frozen).
+btVector3 LinearFactor(int c) {
+    return btVector3(c & FreezePositionX ? 0 : 1, c & FreezePositionY ? 0 : 1, c & FreezePositionZ ? 0 : 1);
+}
+btVector3 AngularFactor(int c) {
+    return btVector3(c & FreezeRotationX ? 0 : 1, c & FreezeRotationY ? 0 : 1, c & FreezeRotationZ ? 0 : 1);
+}
+Vector3 Filter(const Vector3& v, const btVector3& f) { return Vector3(v.x * f.x(), v.y * f.y(), v.z * f.z()); }
+
+const char* HookName(bool trigger, int phase) {
+    static const char* names[2][3] = {{"OnCollisionEnter", "OnCollisionStay", "OnCollisionExit"},
+                                      {"OnTriggerEnter", "OnTriggerStay", "OnTriggerExit"}};
+    return names[trigger ? 1 : 0][phase];
+}
+
+}  // namespace
+
+namespace phys {
+
+int MaskOf(int group) {
+    switch (group) {
+        case kStatic: return kDynamic | kTriggerBody | kQuery;
+        case kDynamic: return kAllGroups;
+        case kKinematic: return kDynamic | kTriggerStatic | kTriggerBody | kQuery;
+        case kTriggerStatic: return kDynamic | kKinematic | kTriggerBody | kQuery;
+        case kTriggerBody: return kAllGroups;
+        default: return kAllGroups;
+    }
+}
+
+bool ShapeKey::operator==(const ShapeKey& o) const {
+    if (kind != o.kind || meshSize != o.meshSize || meshRevision != o.meshRevision || hull != o.hull) return false;
+    for (int i = 0; i < 7; ++i)
+        if (std::fabs(p[i] - o.p[i]) > 1e-6f) return false;
+    return true;
+}
+
+}  // namespace phys
+
+// ---- Bullet objects ------------------------------------------------------------
+
+namespace {
+
+BodyProxy* OwnerBody(const btCollisionObject* o) {
+    if (o->getUserIndex() == kBodyObject) return static_cast<BodyProxy*>(o->getUserPointer());
+    if (o->getUserIndex() == kColliderObject) return static_cast<ColliderProxy*>(o->getUserPointer())->body;
+    return nullptr;
+}
+
+// Pairs of one body with itself (a trigger child touching its own body) never meet.
+struct PairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+            return false;
+        BodyProxy* b0 = OwnerBody(static_cast<const btCollisionObject*>(p0->m_clientObject));
+        BodyProxy* b1 = OwnerBody(static_cast<const btCollisionObject*>(p1->m_clientObject));
+        return !(b0 && b0 == b1);
+    }
+};
+
+}  // namespace
+
+struct PhysicsWorld::Bullet {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    PairFilter filter;
+    Bullet() {
+        world.getPairCache()->setOverlapFilterCallback(&filter);
+        world.setGravity(btVector3(0, 0, 0));  // each body gets its own
+        world.setForceUpdateAllAabbs(false);
+    }
+};
+
+// ---- Shapes --------------------------------------------------------------------
+
+namespace {
+
+ShapeKey KeyOf(const Collider& c, bool hull) {
+    ShapeKey k;
+    k.kind = static_cast<int>(c.shape());
+    const Vector3 s = AbsScale(*c.transform());
+    k.p[0] = s.x, k.p[1] = s.y, k.p[2] = s.z;
+    if (c.isCharacterController()) {
+        auto& cc = static_cast<const CharacterController&>(c);
+        k.kind = 10;
+        k.p[3] = cc.radius, k.p[4] = cc.height;
+        return k;
+    }
+    switch (c.shape()) {
+        case ColliderShape::Box: {
+            auto& b = static_cast<const BoxCollider&>(c);
+            k.p[3] = b.size.x, k.p[4] = b.size.y, k.p[5] = b.size.z;
+            break;
+        }
+        case ColliderShape::Sphere: k.p[3] = static_cast<const SphereCollider&>(c).radius; break;
+        case ColliderShape::Capsule: {
+            auto& cap = static_cast<const CapsuleCollider&>(c);
+            k.p[3] = cap.radius, k.p[4] = cap.height, k.p[5] = static_cast<float>(cap.direction);
+            break;
+        }
+        case ColliderShape::Mesh: {
+            auto& m = static_cast<const MeshCollider&>(c);
+            k.meshSize = m.vertices.size() * 7919u + m.triangles.size();
+            k.meshRevision = m.revision();
+            k.hull = hull;
+            break;
+        }
+    }
+    return k;
+}
+
+void BuildShape(ColliderProxy& px, bool hull, Log& log) {
+    Collider& c = *px.collider;
+    px.key = KeyOf(c, hull);
+    px.meshArray.reset();
+    if (auto* cc = dynamic_cast<CharacterController*>(&c)) {
+        const float r = cc->worldRadius();
+        px.shape = std::make_unique<btCapsuleShape>(r, std::max(0.0f, cc->worldHeight() - 2 * r));
+    } else if (auto* b = dynamic_cast<BoxCollider*>(&c)) {
+        const Vector3 h = b->worldHalfExtents();
+        auto box = std::make_unique<btBoxShape>(ToBt(glm::max(h, Vector3(1e-4f))));
+        const float smallest = std::min({h.x, h.y, h.z});
+        box->setMargin(std::min(box->getMargin(), std::max(1e-4f, smallest * 0.2f)));
+        px.shape = std::move(box);
+    } else if (auto* sp = dynamic_cast<SphereCollider*>(&c)) {
+        px.shape = std::make_unique<btSphereShape>(std::max(1e-4f, sp->worldRadius()));
+    } else if (auto* cap = dynamic_cast<CapsuleCollider*>(&c)) {
+        const float r = std::max(1e-4f, cap->worldRadius());
+        const float cyl = std::max(0.0f, cap->worldHeight() - 2 * r);
+        if (cap->direction == 0) px.shape = std::make_unique<btCapsuleShapeX>(r, cyl);
+        else if (cap->direction == 2) px.shape = std::make_unique<btCapsuleShapeZ>(r, cyl);
+        else px.shape = std::make_unique<btCapsuleShape>(r, cyl);
+    } else if (auto* m = dynamic_cast<MeshCollider*>(&c)) {
+        const std::string fault = m->Validate();
+        if (!fault.empty()) {
+            log.Error("MeshCollider on " + c.gameObject()->Path() + ": " + fault + "; it collides as nothing");
+            px.shape = std::make_unique<btEmptyShape>();
+            return;
+        }
+        px.meshVertices.clear();
+        const Vector3 signedScale = c.transform()->lossyScale();
+        for (const Vector3& v : m->vertices) {
+            const Vector3 w = v * signedScale;
+            px.meshVertices.insert(px.meshVertices.end(), {w.x, w.y, w.z});
+        }
+        if (hull) {
+            auto h = std::make_unique<btConvexHullShape>(px.meshVertices.data(), static_cast<int>(m->vertices.size()),
+                                                         static_cast<int>(3 * sizeof(btScalar)));
+            h->optimizeConvexHull();
+            px.shape = std::move(h);
+        } else {
+            px.meshIndices = m->triangles;
+            btIndexedMesh mesh;
+            mesh.m_numTriangles = static_cast<int>(px.meshIndices.size() / 3);
+            mesh.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(px.meshIndices.data());
+            mesh.m_triangleIndexStride = 3 * sizeof(int);
+            mesh.m_numVertices = static_cast<int>(m->vertices.size());
+            mesh.m_vertexBase = reinterpret_cast<const unsigned char*>(px.meshVertices.data());
+            mesh.m_vertexStride = 3 * sizeof(btScalar);
+            px.meshArray = std::make_unique<btTriangleIndexVertexArray>();
+            px.meshArray->addIndexedMesh(mesh, PHY_INTEGER);
+            px.shape = std::make_unique<btBvhTriangleMeshShape>(px.meshArray.get(), true);
+        }
+    } else {
+        px.shape = std::make_unique<btEmptyShape>();
+    }
+}
+
+}  // namespace
+
+// ---- The world -----------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), bt_(std::make_unique<Bullet>()) {}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Components outlive the world only at engine teardown: cut them loose.
+    for (Collider* c : colliders_) {
+        if (c->proxy_ && c->proxy_->object) bt_->world.removeCollisionObject(c->proxy_->object.get());
+        delete c->proxy_;
+        c->proxy_ = nullptr;
+    }
+    for (Rigidbody* rb : bodies_) {
+        if (rb->proxy_->inWorld) bt_->world.removeRigidBody(rb->proxy_->body.get());
+        delete rb->proxy_;
+        rb->proxy_ = nullptr;
+    }
+}
+
+btDiscreteDynamicsWorld& PhysicsWorld::bulletWorld() { return bt_->world; }
+
+btRigidBody* PhysicsWorld::bulletBody(const Rigidbody& rb) const { return rb.proxy_ ? rb.proxy_->body.get() : nullptr; }
+
+void PhysicsWorld::SetGravity(const Vector3& g) {
+    gravity_ = g;
+    for (Rigidbody* rb : bodies_) rb->proxy_->body->activate(true);
+}
+
+void PhysicsWorld::OnSceneCleared() { pairs_.clear(); }
+
+Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int childIndex) const {
+    if (!object) return nullptr;
+    if (object->getUserIndex() == kColliderObject) return static_cast<ColliderProxy*>(object->getUserPointer())->collider;
+    if (object->getUserIndex() == kBodyObject) {
+        auto* body = static_cast<BodyProxy*>(object->getUserPointer());
+        if (!body->usesCompound) return body->children.empty() ? nullptr : body->children.front()->collider;
+        if (childIndex >= 0 && childIndex < static_cast<int>(body->children.size()))
+            return body->children[static_cast<std::size_t>(childIndex)]->collider;
+    }
+    return nullptr;
+}
+
+// ---- Membership ------------------------------------------------------------------
+
+void PhysicsWorld::AddCollider(Collider& c) {
+    if (c.proxy_) return;
+    c.proxy_ = new ColliderProxy;
+    c.proxy_->collider = &c;
+    auto at = std::lower_bound(colliders_.begin(), colliders_.end(), &c, [](Collider* a, Collider* b) {
+        return a->creationOrder() < b->creationOrder();
+    });
+    colliders_.insert(at, &c);
+    Home(c);
+}
+
+void PhysicsWorld::RemoveCollider(Collider& c) {
+    if (!c.proxy_) return;
+    SendExits(c);
+    if (!c.proxy_) return;  // an exit handler already took it out
+    Unhome(c);
+    colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), &c), colliders_.end());
+    delete c.proxy_;
+    c.proxy_ = nullptr;
+}
+
+void PhysicsWorld::ShapeChanged(Collider& c) {
+    if (!c.proxy_) return;
+    Unhome(c);
+    Home(c);
+}
+
+void PhysicsWorld::AddBody(Rigidbody& rb) {
+    if (rb.proxy_) return;
+    auto* px = new BodyProxy;
+    px->rb = &rb;
+    rb.proxy_ = px;
+    px->empty = std::make_unique<btEmptyShape>();
+    btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, px->empty.get());
+    px->body = std::make_unique<btRigidBody>(info);
+    px->body->setUserIndex(kBodyObject);
+    px->body->setUserPointer(px);
+    px->body->setFlags(px->body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    px->body->setSleepingThresholds(kSleepLinear, kSleepAngular);
+    px->body->setLinearVelocity(ToBt(rb.velocity));
+    px->body->setAngularVelocity(ToBt(rb.angularVelocity));
+    px->writtenVelocity = rb.velocity;
+    px->writtenAngular = rb.angularVelocity;
+    bodies_.push_back(&rb);
+    RebuildBody(*px);
+    // Colliders below that were scenery (or another body's) now move with this one.
+    for (Collider* c : rb.gameObject()->GetComponentsInChildren<Collider>())
+        if (c->proxy_ && c->attachedRigidbody() == &rb && c->proxy_->body != px) {
+            Unhome(*c);
+            Home(*c);
+        }
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody& rb) {
+    BodyProxy* px = rb.proxy_;
+    if (!px) return;
+    rb.proxy_ = nullptr;  // attachedRigidbody() no longer finds it
+    std::vector<Collider*> moved;
+    for (Collider* c : colliders_)
+        if (c->proxy_->body == px) moved.push_back(c);
+    for (Collider* c : moved) Unhome(*c);
+    if (px->inWorld) bt_->world.removeRigidBody(px->body.get());
+    bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), &rb), bodies_.end());
+    delete px;
+    for (Collider* c : moved) Home(*c);
+}
+
+void PhysicsWorld::Home(Collider& c) {
+    ColliderProxy& px = *c.proxy_;
+    Rigidbody* rb = c.isCharacterController() ? nullptr : c.attachedRigidbody();
+    BodyProxy* body = rb ? rb->proxy_ : nullptr;
+    px.body = body;
+    px.trigger = c.isTrigger && !c.isCharacterController();
+    px.solidChild = body && !px.trigger;
+    px.lastPosition = c.worldCenter();
+    px.lastRotation = c.worldRotation();
+    if (px.solidChild) {
+        body->children.push_back(&px);
+        RebuildBody(*body);
+        return;
+    }
+    BuildShape(px, false, engine_.log());
+    px.object = std::make_unique<btCollisionObject>();
+    px.object->setCollisionShape(px.shape.get());
+    px.object->setUserIndex(kColliderObject);
+    px.object->setUserPointer(&px);
+    px.object->setWorldTransform(Pose(px.lastPosition, px.lastRotation));
+    int flags = px.object->getCollisionFlags();
+    int group = kStatic;
+    if (c.isCharacterController()) {
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        group = kKinematic;
+    } else if (px.trigger) {
+        flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE |
+                 (body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT);
+        group = body ? kTriggerBody : kTriggerStatic;
+    } else {
+        flags |= btCollisionObject::CF_STATIC_OBJECT;
+    }
+    px.object->setCollisionFlags(flags);
+    // Scenery rests: Bullet then skips its bounds each step (moves refresh them).
+    px.object->forceActivationState(group == kStatic || group == kTriggerStatic ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
+    bt_->world.addCollisionObject(px.object.get(), group, MaskOf(group));
+}
+
+void PhysicsWorld::Unhome(Collider& c) {
+    ColliderProxy& px = *c.proxy_;
+    if (px.solidChild && px.body) {
+        auto& kids = px.body->children;
+        kids.erase(std::remove(kids.begin(), kids.end(), &px), kids.end());
+        px.solidChild = false;
+        RebuildBody(*px.body);
+    } else if (px.object) {
+        bt_->world.removeCollisionObject(px.object.get());
+        px.object.reset();
+    }
+    px.body = nullptr;
+}
+
+void PhysicsWorld::RebuildBody(BodyProxy& b) {
+    Rigidbody& rb = *b.rb;
+    btRigidBody& body = *b.body;
+    if (b.inWorld) bt_->world.removeRigidBody(&body);
+    b.inWorld = false;
+    const Transform& t = *rb.transform();
+    const Vector3 bodyPos = t.position();
+    const Quaternion bodyRot = t.rotation();
+    const Quaternion invRot = glm::inverse(bodyRot);
+    const bool kinematic = rb.isKinematic;
+    const bool hull = !kinematic;  // triangle meshes cannot be simulated: dynamic bodies use the hull
+
+    for (ColliderProxy* child : b.children) {
+        if (!child->shape || !(child->key == KeyOf(*child->collider, hull))) BuildShape(*child, hull, engine_.log());
+        child->relative = Pose(invRot * (child->collider->worldCenter() - bodyPos), invRot * child->collider->worldRotation());
+        child->lastPosition = child->collider->worldCenter();
+        child->lastRotation = child->collider->worldRotation();
+    }
+    btCollisionShape* shape = b.empty.get();
+    b.usesCompound = false;
+    b.compound.reset();
+    if (b.children.size() == 1 && b.children[0]->relative.getOrigin().length2() < 1e-12f &&
+        b.children[0]->relative.getRotation().getAngle() < 1e-6f) {
+        shape = b.children[0]->shape.get();
+    } else if (!b.children.empty()) {
+        b.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.children.size()));
+        for (ColliderProxy* child : b.children) b.compound->addChildShape(child->relative, child->shape.get());
+        b.usesCompound = true;
+        shape = b.compound.get();
+    }
+    body.setCollisionShape(shape);
+    body.setWorldTransform(Pose(bodyPos, bodyRot));
+    body.setInterpolationWorldTransform(body.getWorldTransform());
+    b.writtenPosition = bodyPos;
+    b.writtenRotation = bodyRot;
+
+    float mass = rb.mass;
+    if (!(mass >= kMinMass)) {
+        if (!b.massWarned)
+            engine_.log().Warning("Rigidbody on " + rb.gameObject()->Path() + ": mass " + std::to_string(rb.mass) +
+                                  " is not above 0; simulating with " + std::to_string(kMinMass));
+        b.massWarned = true;
+        mass = kMinMass;
+    }
+    int flags = body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+    int group = kDynamic;
+    if (kinematic) {
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        body.setMassProps(0, btVector3(0, 0, 0));
+        body.forceActivationState(DISABLE_DEACTIVATION);
+        group = kKinematic;
+    } else {
+        btVector3 inertia(0, 0, 0);
+        if (b.children.empty()) inertia.setValue(0.1f * mass, 0.1f * mass, 0.1f * mass);
+        else shape->calculateLocalInertia(mass, inertia);
+        body.setMassProps(mass, inertia);
+        body.forceActivationState(ACTIVE_TAG);
+        body.setDeactivationTime(0);
+        // Fast, small bodies (projectiles) sweep instead of tunnelling through walls.
+        btVector3 centre;
+        btScalar radius = 0;
+        shape->getBoundingSphere(centre, radius);
+        body.setCcdMotionThreshold(b.children.empty() ? 0 : radius * 0.5f);
+        body.setCcdSweptSphereRadius(radius * 0.4f);
+    }
+    body.setCollisionFlags(flags);
+    body.updateInertiaTensor();
+    b.kinematic = kinematic;
+    b.mass = rb.mass;
+    b.constraints = rb.constraints;
+    body.setLinearFactor(LinearFactor(rb.constraints));
+    body.setAngularFactor(AngularFactor(rb.constraints));
+    b.useGravity = rb.useGravity;
+    b.gravity = gravity_;
+    body.setGravity(ToBt(rb.useGravity && !kinematic ? gravity_ : Vector3(0)));
+    // A body without colliders still moves but meets nothing.
+    const int mask = b.children.empty() ? 0 : MaskOf(group);
+    bt_->world.addRigidBody(&body, b.children.empty() ? 0 : group, mask);
+    b.inWorld = true;
+}
+
+// ---- The step ------------------------------------------------------------------
+
+void PhysicsWorld::CheckColliders(float step) {
+    // A collider whose body, trigger flag or shape changed is taken out and put back.
+    std::vector<Collider*> rehome;
+    std::vector<BodyProxy*> rebuild;
+    for (Collider* c : colliders_) {
+        ColliderProxy& px = *c->proxy_;
+        // A collider on its body's own object keeps that body until one of them leaves
+        // (AddBody and RemoveBody rehome it); others may have been reparented.
+        BodyProxy* body = px.body;
+        if (!(body && body->rb->gameObject() == c->gameObject())) {
+            Rigidbody* rb = c->isCharacterController() ? nullptr : c->attachedRigidbody();
+            body = rb ? rb->proxy_ : nullptr;
+        }
+        const bool trigger = c->isTrigger && !c->isCharacterController();
+        if (body != px.body || trigger != px.trigger) {
+            rehome.push_back(c);
+            continue;
+        }
+        if (px.solidChild) {
+            const bool hull = !px.body->rb->isKinematic;
+            bool changed = !(px.key == KeyOf(*c, hull));
+            if (!changed && c->gameObject() != px.body->rb->gameObject()) {
+                // A child object moved relative to its body.
+                const Transform& bt = *px.body->rb->transform();
+                const Quaternion inv = glm::inverse(bt.rotation());
+                const Vector3 rel = inv * (c->worldCenter() - bt.position());
+                changed = glm::length(rel - FromBt(px.relative.getOrigin())) > kPoseEpsilon;
+            }
+            if (changed && std::find(rebuild.begin(), rebuild.end(), px.body) == rebuild.end()) rebuild.push_back(px.body);
+            continue;
+        }
+        if (!(px.key == KeyOf(*c, false))) {
+            rehome.push_back(c);
+            continue;
+        }
+        const Vector3 p = c->worldCenter();
+        const Quaternion q = c->worldRotation();
+        if (!SamePose(p, q, px.lastPosition, px.lastRotation)) {
+            px.object->setWorldTransform(Pose(p, q));
+            bt_->world.updateSingleAabb(px.object.get());
+            px.lastPosition = p;
+            px.lastRotation = q;
+        }
+    }
+    for (Collider* c : rehome) {
+        Unhome(*c);
+        Home(*c);
+    }
+    for (BodyProxy* b : rebuild) RebuildBody(*b);
+}
+
+void PhysicsWorld::SyncBeforeStep(float step) {
+    CheckColliders(step);
+    for (Rigidbody* rb : bodies_) {
+        BodyProxy& b = *rb->proxy_;
+        btRigidBody& body = *b.body;
+        if (rb->isKinematic != b.kinematic || rb->mass != b.mass) {
+            RebuildBody(b);
+        }
+        if (rb->constraints != b.constraints) {
+            b.constraints = rb->constraints;
+            body.setLinearFactor(LinearFactor(rb->constraints));
+            body.setAngularFactor(AngularFactor(rb->constraints));
+            body.activate(true);
+        }
+        if (rb->useGravity != b.useGravity || b.gravity != gravity_) {
+            b.useGravity = rb->useGravity;
+            b.gravity = gravity_;
+            body.setGravity(ToBt(rb->useGravity && !rb->isKinematic ? gravity_ : Vector3(0)));
+            body.activate(true);
+        }
+        Transform& t = *rb->transform();
+        if (rb->hasMoveTarget_) t.SetPosition(rb->moveTarget_);
+        if (rb->hasRotationTarget_) t.SetRotation(rb->rotationTarget_);
+        rb->hasMoveTarget_ = rb->hasRotationTarget_ = false;
+        const Vector3 pos = t.position();
+        const Quaternion rot = t.rotation();
+
+        if (b.kinematic) {
+            // Bullet derives the kinematic velocity from the pose change over the step.
+            b.preStepVelocity = step > 0 ? (pos - b.writtenPosition) / step : Vector3(0);
+            body.setWorldTransform(Pose(pos, rot));
+            b.writtenPosition = pos;
+            b.writtenRotation = rot;
+            rb->force_ = rb->acceleration_ = rb->torque_ = rb->angularAcceleration_ = Vector3(0);
+            rb->torqueImpulse_ = rb->angularVelocityChange_ = Vector3(0);
+            continue;
+        }
+        bool wake = false;
+        if (!SamePose(pos, rot, b.writtenPosition, b.writtenRotation)) {
+            body.setWorldTransform(Pose(pos, rot));
+            body.setInterpolationWorldTransform(body.getWorldTransform());
+            b.writtenPosition = pos;
+            b.writtenRotation = rot;
+            wake = true;
+        }
+        // A write to the velocity fields since the last step, or a force, wakes a sleeping body.
+        if (rb->velocity != b.writtenVelocity || rb->angularVelocity != b.writtenAngular) wake = true;
+        const btVector3 lf = LinearFactor(rb->constraints);
+        const btVector3 af = AngularFactor(rb->constraints);
+        const float m = std::max(rb->mass, kMinMass);
+        Vector3 v = rb->velocity + (rb->force_ / m + rb->acceleration_) * step;
+        const btMatrix3x3& invI = body.getInvInertiaTensorWorld();
+        Vector3 w = rb->angularVelocity + rb->angularVelocityChange_ + rb->angularAcceleration_ * step +
+                    FromBt(invI * ToBt(rb->torque_ * step + rb->torqueImpulse_));
+        v *= 1.0f / (1.0f + std::max(0.0f, rb->drag) * step);
+        w *= 1.0f / (1.0f + std::max(0.0f, rb->angularDrag) * step);
+        v = Filter(v, lf);
+        w = Filter(w, af);
+        rb->force_ = rb->acceleration_ = rb->torque_ = rb->angularAcceleration_ = Vector3(0);
+        rb->torqueImpulse_ = rb->angularVelocityChange_ = Vector3(0);
+        if (rb->sleepRequested_) {
+            v = w = Vector3(0);
+            body.setLinearVelocity(btVector3(0, 0, 0));
+            body.setAngularVelocity(btVector3(0, 0, 0));
+            body.setActivationState(ISLAND_SLEEPING);
+            rb->sleepRequested_ = false;
+            wake = false;
+        }
+        if (rb->wakeRequested_) wake = true;
+        rb->wakeRequested_ = false;
+        body.setLinearVelocity(ToBt(v));
+        body.setAngularVelocity(ToBt(w));
+        rb->velocity = v;
+        rb->angularVelocity = w;
+        b.preStepVelocity = v;
+        if (wake) body.activate(true);
+    }
+}
+
+void PhysicsWorld::WriteBackAfterStep(float step) {
+    for (Rigidbody* rb : bodies_) {
+        BodyProxy& b = *rb->proxy_;
+        btRigidBody& body = *b.body;
+        if (b.kinematic) {
+            rb->velocity = FromBt(body.getLinearVelocity());
+            rb->angularVelocity = FromBt(body.getAngularVelocity());
+            continue;
+        }
+        const btTransform& pose = body.getWorldTransform();
+        Transform& t = *rb->transform();
+        const Vector3 p = FromBt(pose.getOrigin());
+        const Quaternion q = glm::normalize(FromBt(pose.getRotation()));
+        if (!SamePose(p, q, b.writtenPosition, b.writtenRotation)) {
+            t.SetPositionAndRotation(p, q);
+            b.writtenPosition = t.position();
+            b.writtenRotation = t.rotation();
+        }
+        rb->velocity = FromBt(body.getLinearVelocity());
+        rb->angularVelocity = FromBt(body.getAngularVelocity());
+        b.writtenVelocity = rb->velocity;
+        b.writtenAngular = rb->angularVelocity;
+    }
+}
+
+void PhysicsWorld::OnFixedStep(float step) {
+    SyncBeforeStep(step);
+    bt_->world.stepSimulation(step, 0, step);
+    ++stepCount_;
+    WriteBackAfterStep(step);
+    aabbsStale_ = true;
+    UpdateContacts();
+}
+
+void PhysicsWorld::PrepareQueries() {
+    if (aabbsStale_) {
+        bt_->world.updateAabbs();
+        aabbsStale_ = false;
+    }
+}
+
+// ---- Contacts ------------------------------------------------------------------
+
+Vector3 PhysicsWorld::VelocityOf(const Collider& c) const {
+    if (auto* cc = dynamic_cast<const CharacterController*>(&c)) return cc->velocity();
+    if (c.proxy_ && c.proxy_->body) return c.proxy_->body->preStepVelocity;
+    return Vector3(0);
+}
+
+void PhysicsWorld::UpdateContacts() {
+    std::map<PairKey, Pair> now;
+    btDispatcher& dispatcher = *bt_->world.getDispatcher();
+    const int manifolds = dispatcher.getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        const int points = m->getNumContacts();
+        for (int j = 0; j < points; ++j) {
+            const btManifoldPoint& pt = m->getContactPoint(j);
+            Collider* c0 = ColliderOf(m->getBody0(), pt.m_index0);
+            Collider* c1 = ColliderOf(m->getBody1(), pt.m_index1);
+            if (!c0 || !c1 || c0 == c1) continue;
+            const bool trigger = c0->proxy_->trigger || c1->proxy_->trigger;
+            if (pt.getDistance() > (trigger ? kTriggerTouch : kSolidTouch)) continue;
+            const bool swap = c1->creationOrder() < c0->creationOrder();
+            Collider* a = swap ? c1 : c0;
+            Collider* b = swap ? c0 : c1;
+            auto [it, fresh] = now.try_emplace(PairKey{a->creationOrder(), b->creationOrder()});
+            Pair& pair = it->second;
+            if (fresh) {
+                pair.a = Ref<Collider>(a);
+                pair.b = Ref<Collider>(b);
+                pair.trigger = trigger;
+                pair.relativeVelocity = VelocityOf(*b) - VelocityOf(*a);
+            }
+            if (trigger) continue;
+            // Bullet's normal points from body 1 towards body 0.
+            RawContact rc;
+            rc.distance = pt.getDistance();
+            const Vector3 onA = FromBt(swap ? pt.getPositionWorldOnB() : pt.getPositionWorldOnA());
+            const Vector3 onB = FromBt(swap ? pt.getPositionWorldOnA() : pt.getPositionWorldOnB());
+            const Vector3 n = FromBt(pt.m_normalWorldOnB);
+            rc.onA = onA;
+            rc.onB = onB;
+            rc.normal = swap ? -n : n;
+            pair.contacts.push_back(rc);
+        }
+    }
+
+    std::vector<PairKey> enters, stays;
+    std::vector<Pair> exits;
+    for (auto& [key, pair] : now) (pairs_.count(key) ? stays : enters).push_back(key);
+    for (auto& [key, pair] : pairs_)
+        if (!now.count(key)) exits.push_back(pair);
+    pairs_ = std::move(now);
+
+    for (int phase = 0; phase < 2; ++phase)
+        for (const PairKey& key : phase == 0 ? enters : stays) {
+            auto it = pairs_.find(key);
+            if (it == pairs_.end()) continue;  // ended by an earlier callback
+            Deliver(it->second, phase);
+        }
+    for (const Pair& pair : exits) Deliver(pair, 2);
+}
+
+void PhysicsWorld::SendExits(Collider& c) {
+    std::vector<Pair> ended;
+    for (auto it = pairs_.begin(); it != pairs_.end();) {
+        if (it->second.a.get() == &c || it->second.b.get() == &c) {
+            ended.push_back(std::move(it->second));
+            it = pairs_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const Pair& pair : ended) Deliver(pair, 2);
+}
+
+void PhysicsWorld::Deliver(const Pair& pair, int phase) {
+    // Callbacks may end this pair (and free `pair`): take what is needed first.
+    const Ref<Collider> a = pair.a, b = pair.b;
+    if (!a || !b) return;
+    const Pair mirrorless{a, b, pair.trigger, pair.relativeVelocity, pair.trigger ? std::vector<RawContact>{} : pair.contacts};
+    DeliverSide(*a.get(), *b.get(), mirrorless, true, phase);
+    if (a && b) DeliverSide(*b.get(), *a.get(), mirrorless, false, phase);
+}
+
+void PhysicsWorld::DeliverSide(Collider& self, Collider& other, const Pair& pair, bool selfIsA, int phase) {
+    // Receivers: every component of the collider's object and of its body's object.
+    std::vector<Ref<Behaviour>> receivers;
+    GameObject* own = self.gameObject();
+    for (const auto& comp : own->components()) receivers.emplace_back(comp.get());
+    Rigidbody* rb = self.proxy_ && self.proxy_->body ? self.proxy_->body->rb : self.attachedRigidbody();
+    if (rb && rb->gameObject() != own)
+        for (const auto& comp : rb->gameObject()->components()) receivers.emplace_back(comp.get());
+
+    Ref<Collider> otherRef(&other);
+    Ref<Collider> selfRef(&self);
+    const char* hook = HookName(pair.trigger, phase);
+    if (pair.trigger) {
+        for (const Ref<Behaviour>& r : receivers) {
+            if (!otherRef || !selfRef) return;
+            Behaviour* target = r.get();
+            if (!target) continue;
+            engine_.Guard(target, hook, [&] {
+                if (phase == 0) target->OnTriggerEnter(other);
+                else if (phase == 1) target->OnTriggerStay(other);
+                else target->OnTriggerExit(other);
+            });
+        }
+        return;
+    }
+    Collision col;
+    col.collider = &other;
+    Rigidbody* otherRb = other.proxy_ && other.proxy_->body ? other.proxy_->body->rb : other.attachedRigidbody();
+    col.rigidbody = otherRb;
+    col.gameObject = otherRb ? otherRb->gameObject() : other.gameObject();
+    col.transform = &col.gameObject->transform();
+    col.relativeVelocity = selfIsA ? pair.relativeVelocity : -pair.relativeVelocity;
+    col.contacts.reserve(pair.contacts.size());
+    for (const RawContact& rc : pair.contacts) {
+        ContactPoint cp;
+        cp.point = selfIsA ? rc.onB : rc.onA;
+        cp.normal = selfIsA ? rc.normal : -rc.normal;
+        cp.separation = rc.distance;
+        cp.thisCollider = &self;
+        cp.otherCollider = &other;
+        col.contacts.push_back(cp);
+    }
+    for (const Ref<Behaviour>& r : receivers) {
+        if (!otherRef || !selfRef) return;
+        Behaviour* target = r.get();
+        if (!target) continue;
+        engine_.Guard(target, hook, [&] {
+            if (phase == 0) target->OnCollisionEnter(col);
+            else if (phase == 1) target->OnCollisionStay(col);
+            else target->OnCollisionExit(col);
+        });
+    }
+}
+
+// ---- Queries -------------------------------------------------------------------
+
+namespace {
+
+bool LayerOk(const Collider* c, int mask) {
+    const int layer = c->layer();
+    return layer >= 0 && layer < 32 && (mask & (1 << layer)) != 0;
+}
+
+struct OverlapCallback : btCollisionWorld::ContactResultCallback {
+    const PhysicsWorld& world;
+    const btCollisionObject* probe;
+    bool triggers;
+    std::vector<Collider*> found;
+    OverlapCallback(const PhysicsWorld& w, const btCollisionObject* p, bool t) : world(w), probe(p), triggers(t) {
+        m_collisionFilterGroup = kQuery;
+        m_collisionFilterMask = kAllGroups;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!ContactResultCallback::needsCollision(proxy)) return false;
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return triggers || o->hasContactResponse();
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                             const btCollisionObjectWrapper* w1, int, int index1) override {
+        if (cp.getDistance() > 1e-4f) return 0;
+        const bool probeFirst = w0->getCollisionObject() == probe;
+        const btCollisionObjectWrapper* other = probeFirst ? w1 : w0;
+        int index = probeFirst ? index1 : index0;
+        if (index < 0) index = other->m_index;
+        if (Collider* c = world.ColliderOf(other->getCollisionObject(), index)) found.push_back(c);
+        return 0;
+    }
+};
+
+struct RayCallback : btCollisionWorld::RayResultCallback {
+    const PhysicsWorld& world;
+    btVector3 from, to;
+    int layerMask;
+    bool triggers;
+    struct Hit {
+        Collider* collider;
+        float fraction;
+        btVector3 normal;
+    };
+    std::vector<Hit> hits;
+    RayCallback(const PhysicsWorld& w, const btVector3& f, const btVector3& t, int mask, bool trig)
+        : world(w), from(f), to(t), layerMask(mask), triggers(trig) {
+        m_collisionFilterGroup = kQuery;
+        m_collisionFilterMask = kAllGroups;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!RayResultCallback::needsCollision(proxy)) return false;
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return triggers || o->hasContactResponse();
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* c = world.ColliderOf(r.m_collisionObject, index);
+        if (!c || !LayerOk(c, layerMask)) return m_closestHitFraction;
+        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        hits.push_back({c, static_cast<float>(r.m_hitFraction), n});
+        m_collisionObject = r.m_collisionObject;
+        return m_closestHitFraction;  // keep looking: every hit is wanted
+    }
+};
+
+RaycastHit MakeHit(Collider* c, const Vector3& origin, const Vector3& dir, float length, float fraction,
+                   const btVector3& normal) {
+    RaycastHit h;
+    h.collider = c;
+    h.rigidbody = c->attachedRigidbody();
+    h.gameObject = c->gameObject();
+    h.transform = c->transform();
+    h.distance = fraction * length;
+    h.point = origin + dir * h.distance;
+    h.normal = math::Normalized(FromBt(normal));
+    return h;
+}
+
+}  // namespace
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float radius, int layerMask,
+                                                   QueryTriggers triggers) {
+    std::vector<Collider*> out;
+    if (!(radius >= 0)) return out;
+    PrepareQueries();
+    btSphereShape sphere(std::max(radius, 1e-4f));
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
+    OverlapCallback cb(*this, &probe, triggers == QueryTriggers::Collide);
+    bt_->world.contactTest(&probe, cb);
+    for (Collider* c : cb.found)
+        if (LayerOk(c, layerMask)) out.push_back(c);
+    std::sort(out.begin(), out.end(), [](Collider* a, Collider* b) { return a->creationOrder() < b->creationOrder(); });
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                                 int layerMask, QueryTriggers triggers) {
+    std::vector<RaycastHit> out;
+    const Vector3 dir = math::Normalized(direction);
+    if (dir == Vector3(0) || !(maxDistance > 0)) return out;
+    PrepareQueries();
+    const float length = std::min(maxDistance, kMaxRayLength);
+    const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
+    RayCallback cb(*this, from, to, layerMask, triggers == QueryTriggers::Collide);
+    bt_->world.rayTest(from, to, cb);
+    std::sort(cb.hits.begin(), cb.hits.end(), [](const RayCallback::Hit& a, const RayCallback::Hit& b) {
+        return a.fraction != b.fraction ? a.fraction < b.fraction
+                                        : a.collider->creationOrder() < b.collider->creationOrder();
+    });
+    for (const auto& h : cb.hits) {
+        bool seen = false;
+        for (const RaycastHit& o : out) seen = seen || o.collider == h.collider;
+        if (!seen) out.push_back(MakeHit(h.collider, origin, dir, length, h.fraction, h.normal));
+    }
+    return out;
+}
+
+bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, RaycastHit* hit,
+                           int layerMask, QueryTriggers triggers) {
+    std::vector<RaycastHit> all = RaycastAll(origin, direction, maxDistance, layerMask, triggers);
+    if (all.empty()) return false;
+    if (hit) *hit = all.front();
+    return true;
+}
+
+// ---- Debug view ------------------------------------------------------------------
+
+std::vector<ContactPairInfo> PhysicsWorld::ContactPairs() const {
+    std::vector<ContactPairInfo> out;
+    for (const auto& [key, pair] : pairs_) {
+        if (!pair.a.get() || !pair.b.get()) continue;
+        out.push_back({pair.a.get(), pair.b.get(), pair.trigger, static_cast<int>(pair.contacts.size())});
+    }
+    return out;
+}
+
+std::vector<ColliderInfo> PhysicsWorld::Colliders() const {
+    std::vector<ColliderInfo> out;
+    for (Collider* c : colliders_) {
+        ColliderInfo info;
+        info.collider = c;
+        info.body = c->proxy_->body ? c->proxy_->body->rb : nullptr;
+        info.bounds = c->bounds();
+        info.trigger = c->proxy_->trigger;
+        out.push_back(info);
+    }
+    return out;
+}
+
+void PhysicsWorld::SyncController(CharacterController& cc) {
+    if (!cc.proxy_ || !cc.proxy_->object) return;
+    ColliderProxy& px = *cc.proxy_;
+    px.lastPosition = cc.worldCenter();
+    px.lastRotation = cc.worldRotation();
+    px.object->setWorldTransform(Pose(px.lastPosition, px.lastRotation));
+    bt_->world.updateSingleAabb(px.object.get());
+}
+
+std::vector<Collider*> StaticColliders(Engine& engine, bool includeKinematic) {
+    std::vector<Collider*> out;
+    PhysicsWorld* world = engine.FindSystem<PhysicsWorld>();
+    if (!world) return out;
+    for (const ColliderInfo& info : world->Colliders())
+        if (!info.trigger && info.collider->isStatic(includeKinematic)) out.push_back(info.collider);
+    return out;
+}
+
+}  // namespace platform

@@ -1,0 +1,165 @@
+#pragma once
+// The Bullet world behind every collider and rigid body of an engine, stepped
+// at the fixed step. Reached as engine.System<PhysicsWorld>().
+//
+// Each fixed step (after FixedUpdate):
+//   1. scenery, triggers, controllers and kinematic bodies take their poses
+//      from their transforms; dynamic bodies take the game's writes to their
+//      fields (velocity, forces, mass, flags) and any teleport;
+//   2. Bullet advances one step;
+//   3. dynamic bodies write their pose and velocities back;
+//   4. contacts are compared with the previous step's and the callbacks run:
+//      every enter, then every stay, then every exit, each phase in the
+//      creation order of the pair's colliders.
+// A collider or body leaving the world sends the exits of its contacts at
+// once, to both sides, while both still exist.
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/core/EngineSystem.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/physics/Bounds.h"
+#include "platform/physics/Collision.h"
+
+class btCollisionObject;
+class btDiscreteDynamicsWorld;
+class btRigidBody;
+
+namespace platform {
+
+class Engine;
+class Collider;
+class Rigidbody;
+class CharacterController;
+struct ColliderProxy;
+struct BodyProxy;
+
+inline constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+// Whether a query reports trigger colliders.
+enum class QueryTriggers { Collide, Ignore };
+
+struct RaycastHit {
+    Collider* collider = nullptr;
+    Rigidbody* rigidbody = nullptr;
+    GameObject* gameObject = nullptr;  // the collider's object
+    Transform* transform = nullptr;    // the collider's transform
+    Vector3 point{0};
+    Vector3 normal{0};
+    float distance = 0;
+};
+
+// The debug view: plain data for tests and tools.
+struct ContactPairInfo {
+    Collider* a = nullptr;  // the earlier-created collider
+    Collider* b = nullptr;
+    bool trigger = false;
+    int points = 0;
+};
+struct ColliderInfo {
+    Collider* collider = nullptr;
+    Rigidbody* body = nullptr;  // the body it moves with, null for scenery
+    Bounds bounds;
+    bool trigger = false;
+};
+
+// Every active, enabled, solid collider of the running scene that does not
+// move by simulation (no rigid body, or with includeKinematic a kinematic
+// one), in creation order: the geometry the nav-mesh is built from.
+std::vector<Collider*> StaticColliders(Engine& engine, bool includeKinematic = false);
+
+class PhysicsWorld : public EngineSystem {
+public:
+    explicit PhysicsWorld(Engine& engine);
+    ~PhysicsWorld() override;
+
+    int order() const override { return -100; }  // before animation and other systems of the fixed phase
+    void OnFixedStep(float step) override;
+    void OnSceneCleared() override;
+
+    Vector3 gravity() const { return gravity_; }
+    void SetGravity(const Vector3& g);
+
+    // Queries. Results are in creation order of the colliders (overlaps) or
+    // by distance (raycasts); layerMask selects object layers by bit.
+    std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, int layerMask = ~0,
+                                         QueryTriggers triggers = QueryTriggers::Collide);
+    bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, RaycastHit* hit,
+                 int layerMask = ~0, QueryTriggers triggers = QueryTriggers::Collide);
+    // Every collider the ray crosses, nearest first, one hit per collider.
+    std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                       int layerMask = ~0, QueryTriggers triggers = QueryTriggers::Collide);
+
+    // The debug view.
+    std::vector<ContactPairInfo> ContactPairs() const;
+    std::vector<ColliderInfo> Colliders() const;
+    std::size_t bodyCount() const { return bodies_.size(); }
+    std::size_t colliderCount() const { return colliders_.size(); }
+
+    // For the engine's own components.
+    void AddCollider(Collider& c);
+    void RemoveCollider(Collider& c);
+    void AddBody(Rigidbody& rb);
+    void RemoveBody(Rigidbody& rb);
+    void ShapeChanged(Collider& c);
+    // Puts a controller's volume at its transform's pose now.
+    void SyncController(CharacterController& cc);
+    btDiscreteDynamicsWorld& bulletWorld();
+    // The Bullet body behind a rigid body while it is in the world, else null.
+    btRigidBody* bulletBody(const Rigidbody& rb) const;
+    Engine& engine() const { return engine_; }
+    // The collider a Bullet object (and compound child index) stands for.
+    Collider* ColliderOf(const btCollisionObject* object, int childIndex) const;
+
+private:
+    struct Bullet;
+    struct PairKey {
+        std::uint64_t lo, hi;
+        friend bool operator<(const PairKey& a, const PairKey& b) {
+            return a.lo != b.lo ? a.lo < b.lo : a.hi < b.hi;
+        }
+    };
+    struct RawContact {
+        Vector3 onA, onB;   // surface points
+        Vector3 normal;     // from b towards a
+        float distance;
+    };
+    struct Pair {
+        Ref<Collider> a;  // the earlier-created collider
+        Ref<Collider> b;
+        bool trigger = false;
+        Vector3 relativeVelocity{0};  // of b relative to a
+        std::vector<RawContact> contacts;
+    };
+
+    void Home(Collider& c);        // puts c into the Bullet world where it belongs
+    void Unhome(Collider& c);      // takes it out again (no events)
+    void RebuildBody(BodyProxy& body);
+    void SyncBeforeStep(float step);
+    void WriteBackAfterStep(float step);
+    void CheckColliders(float step);
+    void UpdateContacts();
+    void SendExits(Collider& c);
+    void Deliver(const Pair& pair, int phase);  // 0 enter, 1 stay, 2 exit
+    void DeliverSide(Collider& self, Collider& other, const Pair& pair, bool selfIsA, int phase);
+    Vector3 VelocityOf(const Collider& c) const;
+    void PrepareQueries();
+
+    Engine& engine_;
+    std::unique_ptr<Bullet> bt_;
+    Vector3 gravity_{0, -9.81f, 0};
+    std::vector<Collider*> colliders_;  // in the world, in creation order
+    std::vector<Rigidbody*> bodies_;
+    std::map<PairKey, Pair> pairs_;
+    std::uint64_t stepCount_ = 0;
+    bool aabbsStale_ = false;
+    friend class CharacterController;
+};
+
+}  // namespace platform

@@ -1,0 +1,205 @@
+// Agents walking the crowd, and obstacles they route around.
+#include <gtest/gtest.h>
+
+#include "platform/nav/NavMesh.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/NavMeshObstacle.h"
+#include "platform/nav/NavTestSupport.h"
+
+namespace navtest {
+namespace {
+
+constexpr float kFrame = 1.0f / 30.0f;
+
+class Agents : public NavWorld {
+protected:
+    NavMeshAgent* Spawn(const Vector3& at, const std::string& name = "Walker") {
+        GameObject* go = engine->CreateGameObject(name);
+        go->transform().SetPosition(at);
+        return go->AddComponent<NavMeshAgent>();
+    }
+    NavMeshObstacle* Block(const Vector3& at, const Vector3& size, bool carving) {
+        GameObject* go = engine->CreateGameObject("Barrier");
+        go->transform().SetPosition(at);
+        auto* o = go->AddComponent<NavMeshObstacle>();
+        o->size = size;
+        o->carving = carving;
+        return o;
+    }
+    // Steps until the agent is within `reach` of `goal` or time runs out;
+    // `each` sees every frame's position.
+    template <class F>
+    bool WalkTo(NavMeshAgent* a, const Vector3& goal, float seconds, float reach, F&& each) {
+        for (float t = 0; t < seconds; t += kFrame) {
+            engine->Step(kFrame);
+            each(a->transform()->position());
+            if (glm::length(a->transform()->position() - goal) < reach) return true;
+        }
+        return false;
+    }
+    bool WalkTo(NavMeshAgent* a, const Vector3& goal, float seconds, float reach = 0.3f) {
+        return WalkTo(a, goal, seconds, reach, [](const Vector3&) {});
+    }
+};
+
+TEST_F(Agents, ReachesDestinationAroundACarvedObstacleFacingItsWay) {
+    nav->BuildFromGeometry(Floor(false));
+    Block({0, 1, 0}, {8, 2, 8}, true);
+    NavMeshAgent* a = Spawn({-12, 0, 0});
+    a->speed = 4;
+    ASSERT_TRUE(a->isOnNavMesh());
+    ASSERT_TRUE(a->SetDestination({12, 0, 0}));
+    EXPECT_TRUE(a->hasPath());
+    EXPECT_FALSE(a->pathPending());
+    EXPECT_GT(a->remainingDistance(), 24.5f) << "the route bends around the obstacle";
+    float fastest = 0;
+    const bool arrived = WalkTo(a, {12, 0, 0}, 20, 0.3f, [&](const Vector3& p) {
+        EXPECT_FALSE(InsideBuilding(p)) << "walked into the obstacle at " << p.x << ", " << p.z;
+        fastest = std::max(fastest, glm::length(a->velocity()));
+    });
+    EXPECT_TRUE(arrived);
+    EXPECT_LE(fastest, a->speed + 0.01f);
+    EXPECT_GT(fastest, a->speed * 0.8f);
+    EXPECT_GT(glm::dot(a->transform()->forward(), math::kRight), 0.5f) << "turned towards its motion";
+}
+
+TEST_F(Agents, ObstaclesCutAndRestoreRoutesAsTheyAreEnabledAndDisabled) {
+    nav->BuildFromGeometry(Floor(false));
+    NavMeshPath path;
+    ASSERT_TRUE(NavMesh::CalculatePath({-12, 0, 0}, {12, 0, 0}, NavMesh::AllAreas, path));
+    EXPECT_EQ(path.corners.size(), 2u);
+
+    NavMeshObstacle* wall = Block({0, 1, 0}, {8, 2, 8}, true);
+    ASSERT_TRUE(NavMesh::CalculatePath({-12, 0, 0}, {12, 0, 0}, NavMesh::AllAreas, path));
+    EXPECT_GE(path.corners.size(), 3u);
+    for (const Vector3& c : path.corners) EXPECT_FALSE(InsideBuilding(c));
+
+    wall->gameObject()->transform().SetPosition({0, 1, 15});  // moved out of the way
+    ASSERT_TRUE(NavMesh::CalculatePath({-12, 0, 0}, {12, 0, 0}, NavMesh::AllAreas, path));
+    EXPECT_EQ(path.corners.size(), 2u);
+    wall->gameObject()->transform().SetPosition({0, 1, 0});
+    wall->SetEnabled(false);
+    ASSERT_TRUE(NavMesh::CalculatePath({-12, 0, 0}, {12, 0, 0}, NavMesh::AllAreas, path));
+    EXPECT_EQ(path.corners.size(), 2u) << "disabled: the floor is whole again";
+}
+
+TEST_F(Agents, SteersAroundANonCarvingObstacle) {
+    nav->BuildFromGeometry(Floor(false));
+    Block({0, 1, 0}, {1.4f, 2, 1.4f}, false);  // about 1 m in radius
+    NavMeshAgent* a = Spawn({-10, 0, 0.1f});
+    ASSERT_TRUE(a->SetDestination({10, 0, 0}));
+    EXPECT_NEAR(a->remainingDistance(), 20, 0.05f) << "plans straight through";
+    float closest = 100;
+    EXPECT_TRUE(WalkTo(a, {10, 0, 0}, 15, 0.4f, [&](const Vector3& p) { closest = std::min(closest, glm::length(Vector2{p.x, p.z})); }));
+    EXPECT_GT(closest, 1.2f) << "kept clear of the obstacle";
+}
+
+TEST_F(Agents, StopsHoldingItsPathAndResumes) {
+    nav->BuildFromGeometry(Floor(true));
+    NavMeshAgent* a = Spawn({-12, 0, -12});
+    ASSERT_TRUE(a->SetDestination({12, 0, -12}));
+    engine->RunSeconds(1, kFrame);
+    a->isStopped = true;
+    engine->RunSeconds(1, kFrame);  // brakes at `acceleration`
+    const Vector3 held = a->transform()->position();
+    engine->RunSeconds(1, kFrame);
+    EXPECT_LT(glm::length(a->transform()->position() - held), 0.01f);
+    EXPECT_LT(glm::length(a->velocity()), 0.01f);
+    EXPECT_TRUE(a->hasPath());
+    EXPECT_GT(a->remainingDistance(), 10);
+
+    a->Resume();
+    EXPECT_TRUE(WalkTo(a, {12, 0, -12}, 15));
+
+    // A paused game holds agents still too.
+    ASSERT_TRUE(a->SetDestination({-12, 0, -12}));
+    engine->time().timeScale = 0;
+    const Vector3 paused = a->transform()->position();
+    engine->RunFrames(30, kFrame);
+    EXPECT_EQ(a->transform()->position(), paused);
+}
+
+TEST_F(Agents, StoppingDistanceEndsTheWalkShortOfTheTarget) {
+    nav->BuildFromGeometry(Floor(false));
+    NavMeshAgent* a = Spawn({-12, 0, 0});
+    a->stoppingDistance = 3;
+    ASSERT_TRUE(a->SetDestination({12, 0, 0}));
+    engine->RunSeconds(12, kFrame);
+    const float left = glm::length(a->transform()->position() - Vector3{12, 0, 0});
+    EXPECT_LT(left, 3.0f);
+    EXPECT_GT(left, 1.5f);
+    EXPECT_LE(a->remainingDistance(), a->stoppingDistance);
+}
+
+TEST_F(Agents, WarpAndTeleportMoveTheAgentAtOnce) {
+    nav->BuildFromGeometry(Floor(true));
+    NavMeshAgent* a = Spawn({-12, 0, -12});
+    ASSERT_TRUE(a->SetDestination({12, 0, -12}));
+    ASSERT_TRUE(a->Warp({12, 0.5f, 12}));
+    EXPECT_NEAR(glm::length(a->transform()->position() - Vector3{12, 0, 12}), 0, 0.25f);
+    EXPECT_FALSE(a->hasPath()) << "a warp drops the path";
+    engine->RunFrames(10, kFrame);
+    EXPECT_NEAR(glm::length(a->transform()->position() - Vector3{12, 0, 12}), 0, 0.25f) << "and stands there";
+
+    EXPECT_FALSE(a->Warp({100, 0, 100}));
+    EXPECT_TRUE(engine->log().Contains("Warp to (100, 0, 100) has no nav-mesh"));
+    EXPECT_TRUE(a->isOnNavMesh());
+
+    // Moving the transform from game code teleports it, keeping the route.
+    ASSERT_TRUE(a->SetDestination({12, 0, -12}));
+    a->transform()->SetPosition({-12, 0, 12});
+    EXPECT_TRUE(WalkTo(a, {12, 0, -12}, 20));
+}
+
+TEST_F(Agents, DestinationsOffTheMesh) {
+    nav->BuildFromGeometry(Floor(true));
+    NavMeshAgent* a = Spawn({-12, 0, -12});
+    ASSERT_TRUE(a->SetDestination({12, 0, -12}));
+
+    // Beyond reach of the mesh: refused, the current route kept.
+    EXPECT_FALSE(a->SetDestination({100, 0, 100}));
+    EXPECT_TRUE(engine->log().Contains("destination (100, 0, 100) has no nav-mesh"));
+    EXPECT_TRUE(a->hasPath());
+    EXPECT_NEAR(a->destination().x, 12, 0.01f);
+
+    // Near the mesh: the nearest mesh point becomes the destination.
+    ASSERT_TRUE(a->SetDestination({22, 1, -12}));
+    EXPECT_LE(a->destination().x, kHalfFloor);
+    EXPECT_NEAR(a->destination().y, 0, 0.25f);
+    EXPECT_TRUE(WalkTo(a, a->destination(), 15));
+
+    // On the roof, which no stair reaches: walks to the nearest point below.
+    ASSERT_TRUE(a->SetDestination({0, 10, 0}));
+    EXPECT_EQ(a->pathStatus(), NavMeshPathStatus::PathPartial);
+    engine->RunSeconds(10, kFrame);
+    EXPECT_LT(glm::length(Vector2{a->transform()->position().x, a->transform()->position().z}), 7.0f);
+    EXPECT_NEAR(a->transform()->position().y, 0, 0.25f);
+
+    // An agent placed away from the mesh is off it and goes nowhere.
+    NavMeshAgent* lost = Spawn({100, 0, 100}, "Lost");
+    EXPECT_FALSE(lost->isOnNavMesh());
+    EXPECT_FALSE(lost->SetDestination({0, 0, -12}));
+}
+
+TEST_F(Agents, JoinAndLeaveTheCrowdWithTheirComponent) {
+    nav->BuildFromGeometry(Floor(false));
+    std::vector<NavMeshAgent*> crowd;
+    for (int i = 0; i < 150; ++i)  // more than the crowd's first allotment
+        crowd.push_back(Spawn({-18.0f + static_cast<float>(i % 15) * 2.5f, 0, -18.0f + static_cast<float>(i / 15) * 2.5f}));
+    EXPECT_EQ(nav->agentCount(), 150);
+    for (NavMeshAgent* a : crowd) ASSERT_TRUE(a->isOnNavMesh());
+    ASSERT_TRUE(crowd[0]->SetDestination({0, 0, 0}));
+
+    crowd[0]->SetEnabled(false);
+    EXPECT_FALSE(crowd[0]->isOnNavMesh());
+    EXPECT_FALSE(crowd[0]->hasPath());
+    EXPECT_EQ(nav->agentCount(), 149);
+    crowd[0]->SetEnabled(true);
+    EXPECT_TRUE(crowd[0]->isOnNavMesh());
+    Destroy(crowd[1]->gameObject());
+    engine->Step(kFrame);
+    EXPECT_EQ(nav->agentCount(), 149);
+}
+
+}  // namespace
+}  // namespace navtest

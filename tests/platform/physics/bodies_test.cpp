@@ -1,0 +1,139 @@
+// Rigid bodies: force modes, explosions, constraints, drag, kinematic moves.
+#include <gtest/gtest.h>
+
+#include "physics_fixture.h"
+
+using namespace platform;
+using namespace physics_test;
+
+namespace {
+
+class BodiesTest : public PhysicsFixture {
+protected:
+    BodiesTest() { world().SetGravity({0, 0, 0}); }
+};
+
+TEST_F(BodiesTest, ForceModesChangeVelocityAsDocumented) {
+    struct Case {
+        ForceMode mode;
+        float expected;  // velocity after one step from a push of 10 on a body of mass 2
+    };
+    for (Case c : {Case{ForceMode::Force, 10 * kStep / 2}, Case{ForceMode::Acceleration, 10 * kStep},
+                   Case{ForceMode::Impulse, 10.0f / 2}, Case{ForceMode::VelocityChange, 10}}) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        GameObject* go = DynamicBox("Body", {0, 0, 0}, {1, 1, 1}, 2);
+        auto* rb = go->GetComponent<Rigidbody>();
+        Step();
+        rb->AddForce({10, 0, 0}, c.mode);
+        Step();
+        EXPECT_NEAR(rb->velocity.x, c.expected, 1e-4f);
+        EXPECT_NEAR(go->transform().position().x, c.expected * kStep, 1e-4f);
+        // A force lasts one step only.
+        Step();
+        EXPECT_NEAR(rb->velocity.x, c.expected, 1e-4f);
+        engine.ClearScene();
+    }
+}
+
+TEST_F(BodiesTest, ExplosionForceFallsOffLinearlyAndLiftsWithTheUpwardsModifier) {
+    // A body whose nearest surface is 2 m from the blast in a 10 m radius gets 80 % of the force.
+    GameObject* go = DynamicBox("Crate", {3, 0, 0}, {2, 2, 2}, 4);
+    auto* rb = go->GetComponent<Rigidbody>();
+    Step();
+    rb->AddExplosionForce(1000, {0, 0, 0}, 10, 0, ForceMode::Force);
+    Step();
+    const float dv = 1000 * 0.8f * kStep / 4;
+    ExpectNear(rb->velocity, {dv, 0, 0}, 1e-3f);
+
+    // With an upwards modifier the push comes from below the centre.
+    rb->velocity = Vector3(0);
+    const Vector3 at = go->transform().position();
+    rb->AddExplosionForce(1000, {0, 0, 0}, 10, 3, ForceMode::Force);
+    Step();
+    const float lifted = 1000 * (1 - (at.x - 1) / 10) * kStep / 4;
+    const Vector3 dir = glm::normalize(at - Vector3(0, -3, 0));
+    ExpectNear(rb->velocity, dir * lifted, 1e-3f);
+
+    // Beyond the radius nothing happens.
+    rb->velocity = Vector3(0);
+    rb->AddExplosionForce(1000, {-20, 0, 0}, 10, 0, ForceMode::Force);
+    Step();
+    ExpectNear(rb->velocity, Vector3(0));
+}
+
+TEST_F(BodiesTest, ConstraintsFreezeChosenAxes) {
+    world().SetGravity({0, -9.81f, 0});
+    GameObject* go = DynamicBox("Tank", {0, 5, 0}, {1, 1, 1});
+    auto* rb = go->GetComponent<Rigidbody>();
+    rb->constraints = FreezePositionY | FreezeRotationX | FreezeRotationZ;
+    rb->velocity = {1, 3, 0};
+    rb->AddTorque({5, 5, 5}, ForceMode::VelocityChange);
+    Step(10);
+    EXPECT_NEAR(go->transform().position().y, 5.0f, 1e-4f);  // no fall, no rise
+    EXPECT_NEAR(go->transform().position().x, 10 * kStep, 1e-3f);
+    EXPECT_EQ(rb->angularVelocity.x, 0.0f);
+    EXPECT_EQ(rb->angularVelocity.z, 0.0f);
+    EXPECT_GT(rb->angularVelocity.y, 1.0f);
+    const Vector3 up = go->transform().up();
+    EXPECT_NEAR(up.y, 1.0f, 1e-4f);  // turning only about the vertical axis
+
+    // Clearing the constraints lets gravity act again.
+    rb->constraints = None;
+    Step(5);
+    EXPECT_LT(go->transform().position().y, 5.0f);
+}
+
+TEST_F(BodiesTest, DragSlowsByTheDocumentedFactor) {
+    GameObject* go = DynamicBox("Car", {0, 0, 0}, {1, 1, 1});
+    auto* rb = go->GetComponent<Rigidbody>();
+    rb->drag = 1;
+    rb->velocity = {10, 0, 0};
+    Step();
+    EXPECT_NEAR(rb->velocity.x, 10 / (1 + kStep), 1e-4f);
+}
+
+TEST_F(BodiesTest, KinematicBodyFollowsItsTransformAndPushesDynamicBodies) {
+    GameObject* pusher = engine.CreateGameObject("Pusher");
+    auto* krb = pusher->AddComponent<Rigidbody>();
+    krb->isKinematic = true;
+    pusher->AddComponent<BoxCollider>()->size = {1, 2, 2};
+    GameObject* crate = DynamicBox("Crate", {1.5f, 0, 0}, {1, 1, 1});
+    Step();
+    for (int i = 0; i < 50; ++i) {
+        krb->MovePosition(pusher->transform().position() + Vector3(0.04f, 0, 0));
+        Step();
+    }
+    EXPECT_NEAR(pusher->transform().position().x, 2.0f, 1e-4f);
+    EXPECT_NEAR(krb->velocity.x, 2.0f, 1e-2f);  // 0.04 m per 0.02 s step
+    EXPECT_GT(crate->transform().position().x, 2.4f);  // shoved ahead of it
+    // Forces on a kinematic body do nothing.
+    krb->AddForce({100, 0, 0}, ForceMode::Impulse);
+    Step();
+    EXPECT_NEAR(pusher->transform().position().x, 2.0f, 1e-4f);
+}
+
+TEST_F(BodiesTest, TeleportingTheTransformMovesTheBodyAndWritingVelocityWakesIt) {
+    world().SetGravity({0, -9.81f, 0});
+    StaticBox("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    GameObject* go = DynamicBox("Ball", {0, 0.5f, 0}, {1, 1, 1});
+    auto* rb = go->GetComponent<Rigidbody>();
+    Step(200);
+    EXPECT_TRUE(rb->IsSleeping());
+    rb->velocity = {0, 5, 0};
+    Step();
+    EXPECT_FALSE(rb->IsSleeping());
+    EXPECT_GT(go->transform().position().y, 0.55f);
+    go->transform().SetPosition({7, 3, 0});
+    Step();
+    EXPECT_NEAR(go->transform().position().x, 7.0f, 1e-3f);
+    EXPECT_GT(go->transform().position().y, 2.9f);
+}
+
+TEST_F(BodiesTest, BadMassIsReportedAndSimulatedWithASmallOne) {
+    GameObject* go = DynamicBox("Feather", {0, 0, 0}, {1, 1, 1}, 0);
+    Step();
+    EXPECT_TRUE(engine.log().Contains("Rigidbody on /Feather: mass 0"));
+    EXPECT_EQ(go->GetComponent<Rigidbody>()->mass, 0.0f);  // the field keeps what the data said
+}
+
+}  // namespace

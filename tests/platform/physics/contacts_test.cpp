@@ -1,0 +1,193 @@
+// Contacts: trigger and collision callbacks, their order, who receives them,
+// the touched object, exits on removal, and the impact speed.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "physics_fixture.h"
+
+using namespace platform;
+using namespace physics_test;
+
+namespace {
+
+class ContactsTest : public PhysicsFixture {};
+
+TEST_F(ContactsTest, TriggerEntersStaysAndExitsAsABodyPassesThrough) {
+    GameObject* gate = StaticBox("Gate", {0, 0, 0}, {2, 2, 2}, /*trigger=*/true);
+    auto* gateLog = gate->AddComponent<Recorder>();
+    GameObject* probe = KinematicSphere("Probe", {-5, 0, 0}, 0.5f);
+    auto* probeLog = probe->AddComponent<Recorder>();
+
+    Step();
+    EXPECT_TRUE(gateLog->events.empty());
+    probe->transform().SetPosition({0, 0, 0});
+    Step();
+    Step();
+    probe->transform().SetPosition({5, 0, 0});
+    Step();
+    Step();
+    const std::vector<std::string> expectGate = {"TriggerEnter Probe", "TriggerStay Probe", "TriggerExit Probe"};
+    const std::vector<std::string> expectProbe = {"TriggerEnter Gate", "TriggerStay Gate", "TriggerExit Gate"};
+    EXPECT_EQ(gateLog->events, expectGate);
+    EXPECT_EQ(probeLog->events, expectProbe);
+    EXPECT_TRUE(world().ContactPairs().empty());
+}
+
+TEST_F(ContactsTest, TriggersNeedABodyInThePair) {
+    // Two pieces of scenery never report, even when one is a trigger.
+    GameObject* zone = StaticBox("Zone", {0, 0, 0}, {4, 4, 4}, true);
+    auto* zoneLog = zone->AddComponent<Recorder>();
+    GameObject* wall = StaticBox("Wall", {0, 0, 0}, {1, 1, 1});
+    auto* wallLog = wall->AddComponent<Recorder>();
+    // A character controller counts as a body.
+    GameObject* walker = engine.CreateGameObject("Walker");
+    walker->AddComponent<CharacterController>();
+    walker->transform().SetPosition({1, 0, 0});
+    Step();
+    Step();
+    EXPECT_EQ(zoneLog->events, (std::vector<std::string>{"TriggerEnter Walker", "TriggerStay Walker"}));
+    EXPECT_TRUE(wallLog->events.empty());
+}
+
+TEST_F(ContactsTest, FallingBodyCollidesAndTheTouchedObjectIsTheBodyOwner) {
+    GameObject* ground = StaticBox("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    auto* groundLog = ground->AddComponent<Recorder>();
+    // The body's collider sits on a child object.
+    GameObject* crate = engine.CreateGameObject("Crate");
+    crate->transform().SetPosition({0, 1, 0});
+    auto* rb = crate->AddComponent<Rigidbody>();
+    auto* crateLog = crate->AddComponent<Recorder>();
+    GameObject* shell = engine.CreateGameObject("Shell");
+    shell->transform().SetParent(&crate->transform(), false);
+    auto* box = shell->AddComponent<BoxCollider>();
+    auto* shellLog = shell->AddComponent<Recorder>();
+
+    for (int i = 0; i < 60 && groundLog->events.empty(); ++i) Step();
+    ASSERT_FALSE(groundLog->events.empty());
+    EXPECT_EQ(groundLog->events[0], "CollisionEnter Crate");  // the rigid body's object, not the collider's
+    EXPECT_EQ(groundLog->lastCollision.collider, box);
+    EXPECT_EQ(groundLog->lastCollision.rigidbody, rb);
+    EXPECT_EQ(groundLog->lastCollision.gameObject, crate);
+    ASSERT_GT(groundLog->lastCollision.contactCount(), 0);
+    // The normal seen by the ground points from the crate down into the ground.
+    EXPECT_LT(groundLog->lastCollision.GetContact(0).normal.y, -0.9f);
+    // Both the collider's object and the body's object hear it; the ground has no body, so it is touched itself.
+    ASSERT_FALSE(shellLog->events.empty());
+    ASSERT_FALSE(crateLog->events.empty());
+    EXPECT_EQ(shellLog->events[0], "CollisionEnter Ground");
+    EXPECT_EQ(crateLog->events[0], "CollisionEnter Ground");
+    EXPECT_EQ(crateLog->lastCollision.rigidbody, nullptr);
+    EXPECT_GT(crateLog->lastCollision.contacts[0].normal.y, 0.9f);
+
+    // Settles and stays in contact, then leaves when lifted away.
+    for (int i = 0; i < 20; ++i) Step();
+    EXPECT_EQ(groundLog->events.back(), "CollisionStay Crate");
+    EXPECT_NEAR(crate->transform().position().y, 0.5f, 0.05f);
+    crate->transform().SetPosition({0, 5, 0});
+    Step();
+    EXPECT_EQ(groundLog->events.back(), "CollisionExit Crate");
+    EXPECT_EQ(groundLog->Count("CollisionEnter"), 1);
+}
+
+TEST_F(ContactsTest, RemovingAColliderDuringContactSendsExitsAtOnce) {
+    enum class How { DestroyObject, Deactivate, DisableCollider, RemoveBody };
+    for (How how : {How::DestroyObject, How::Deactivate, How::DisableCollider, How::RemoveBody}) {
+        SCOPED_TRACE(static_cast<int>(how));
+        GameObject* zone = StaticBox("Zone", {0, 0, 0}, {4, 4, 4}, true);
+        auto* zoneLog = zone->AddComponent<Recorder>();
+        GameObject* probe = KinematicSphere("Probe", {0, 0, 0}, 0.5f);
+        auto* probeLog = probe->AddComponent<Recorder>();
+        Step();
+        ASSERT_EQ(zoneLog->events, std::vector<std::string>{"TriggerEnter Probe"});
+        switch (how) {
+            case How::DestroyObject: engine.DestroyImmediate(probe); break;
+            case How::Deactivate: probe->SetActive(false); break;
+            case How::DisableCollider: probe->GetComponent<Collider>()->SetEnabled(false); break;
+            case How::RemoveBody: break;
+        }
+        if (how == How::RemoveBody) {
+            // Without its body the sphere is scenery: scenery and a static trigger do not meet.
+            engine.Destroy(probe->GetComponent<Rigidbody>());
+            engine.Step(0.0f);  // removal at the end of the frame
+            Step();
+        }
+        EXPECT_EQ(zoneLog->events.back(), "TriggerExit Probe");
+        EXPECT_EQ(zoneLog->Count("TriggerExit"), 1);
+        if (how != How::DestroyObject) EXPECT_EQ(probeLog->events.back(), "TriggerExit Zone");
+        Step();
+        EXPECT_EQ(zoneLog->Count("TriggerExit"), 1);
+        EXPECT_TRUE(world().ContactPairs().empty());
+        engine.ClearScene();
+    }
+}
+
+TEST_F(ContactsTest, TriggerChildOfABodyReportsToTheBodysObject) {
+    GameObject* robot = engine.CreateGameObject("Robot");
+    auto* rb = robot->AddComponent<Rigidbody>();
+    rb->useGravity = false;
+    robot->AddComponent<BoxCollider>();
+    auto* robotLog = robot->AddComponent<Recorder>();
+    GameObject* fist = engine.CreateGameObject("Fist");
+    fist->transform().SetParent(&robot->transform(), false);
+    fist->transform().SetLocalPosition({0, 0, 2});
+    auto* hitVolume = fist->AddComponent<SphereCollider>();
+    hitVolume->isTrigger = true;
+    auto* fistLog = fist->AddComponent<Recorder>();
+    GameObject* enemy = StaticBox("Enemy", {0, 0, 2.8f}, {1, 1, 1});
+    auto* enemyLog = enemy->AddComponent<Recorder>();
+
+    Step();
+    // The trigger never reports its own body; the enemy is reported to both objects.
+    EXPECT_EQ(fistLog->events, std::vector<std::string>{"TriggerEnter Enemy"});
+    EXPECT_EQ(robotLog->events, std::vector<std::string>{"TriggerEnter Enemy"});
+    // For trigger contact the touched object is the other collider's own object.
+    EXPECT_EQ(enemyLog->events, std::vector<std::string>{"TriggerEnter Fist"});
+    EXPECT_EQ(enemyLog->lastOther, hitVolume);
+    EXPECT_EQ(hitVolume->attachedRigidbody(), rb);
+}
+
+TEST_F(ContactsTest, ImpactSpeedIsTheApproachSpeedAroundTheDamageThreshold) {
+    world().SetGravity({0, 0, 0});
+    struct Case {
+        float speed;
+        bool damages;  // game rule: relative speed above 0.5
+    };
+    for (Case c : {Case{0.3f, false}, Case{0.45f, false}, Case{0.55f, true}, Case{3.0f, true}}) {
+        SCOPED_TRACE(c.speed);
+        GameObject* wall = StaticBox("Wall", {2, 0, 0}, {1, 4, 4});
+        auto* wallLog = wall->AddComponent<Recorder>();
+        GameObject* ball = engine.CreateGameObject("Ball");
+        ball->AddComponent<SphereCollider>()->radius = 0.5f;
+        auto* rb = ball->AddComponent<Rigidbody>();
+        rb->velocity = {c.speed, 0, 0};
+        for (int i = 0; i < 400 && wallLog->events.empty(); ++i) Step();
+        ASSERT_FALSE(wallLog->events.empty());
+        EXPECT_EQ(wallLog->events[0], "CollisionEnter Ball");
+        const float impact = glm::length(wallLog->firstCollision.relativeVelocity);
+        EXPECT_NEAR(impact, c.speed, 0.01f);
+        EXPECT_EQ(impact > 0.5f, c.damages);
+        engine.ClearScene();
+    }
+}
+
+TEST_F(ContactsTest, CallbacksRunInCreationOrderAndSurviveThrowingHandlers) {
+    GameObject* a = StaticBox("A", {0, 0, 0}, {1, 1, 1}, true);
+    GameObject* b = StaticBox("B", {10, 0, 0}, {1, 1, 1}, true);
+    auto* thrower = a->AddComponent<Thrower>();
+    (void)thrower;
+    std::vector<std::string> order;
+    a->AddComponent<Recorder>()->shared = &order;
+    b->AddComponent<Recorder>()->shared = &order;
+    GameObject* probe = KinematicSphere("P", {0, 0, 0}, 0.5f);
+    GameObject* probe2 = KinematicSphere("Q", {10, 0, 0}, 0.5f);
+    (void)probe;
+    (void)probe2;
+    Step();
+    EXPECT_EQ(order, (std::vector<std::string>{"A:TriggerEnter P", "B:TriggerEnter Q"}));
+    EXPECT_TRUE(engine.log().Contains("OnTriggerEnter"));
+    engine.ClearScene();  // exits land in `order` while it still exists
+}
+
+}  // namespace
