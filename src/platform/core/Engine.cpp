@@ -41,6 +41,10 @@ Engine& Engine::Current() {
 
 bool Engine::HasCurrent() { return g_current != nullptr; }
 
+// A system may create another on first use (the UI event system asks for
+// input): phases walk a copy of the list, so an addition never invalidates it.
+std::vector<EngineSystem*> Engine::Systems() const { return systemOrder_; }
+
 void Engine::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system) {
     EngineSystem* raw = system.get();
     systems_.emplace(type, std::move(system));
@@ -397,7 +401,7 @@ void Engine::ClearScene() {
         if (!t->owner_->dontDestroyOnLoad_) doomed.push_back(t->owner_);
     for (GameObject* go : doomed)
         if (go->alive()) DestroyNow(*go);
-    for (EngineSystem* s : systemOrder_) s->OnSceneCleared();
+    for (EngineSystem* s : Systems()) s->OnSceneCleared();
 }
 
 // ---- Look-ups ----------------------------------------------------------------
@@ -570,7 +574,7 @@ void Engine::Step(float realDeltaTime) {
     t.time += t.deltaTime;
 
     // 1. Input.
-    for (EngineSystem* s : systemOrder_) s->OnInput();
+    for (EngineSystem* s : Systems()) s->OnInput();
 
     // 2. Fixed steps.
     fixedAccumulator_ += t.deltaTime;
@@ -581,7 +585,7 @@ void Engine::Step(float realDeltaTime) {
         t.fixedTime += step;
         t.inFixedStep = true;
         RunHook(fixedUpdates_, Hook::FixedUpdate);
-        for (EngineSystem* s : systemOrder_) s->OnFixedStep(static_cast<float>(step));
+        for (EngineSystem* s : Systems()) s->OnFixedStep(static_cast<float>(step));
         scheduler_.AdvanceFixedStepCount();
         scheduler_.RunFixedStep();
         t.inFixedStep = false;
@@ -596,18 +600,18 @@ void Engine::Step(float realDeltaTime) {
     scheduler_.RunDue();
 
     // 6. Animation and tweens.
-    for (EngineSystem* s : systemOrder_) s->OnAnimate(t.deltaTime, t.unscaledDeltaTime);
+    for (EngineSystem* s : Systems()) s->OnAnimate(t.deltaTime, t.unscaledDeltaTime);
 
     // 7. LateUpdate.
     RunHook(lateUpdates_, Hook::LateUpdate);
 
     // 8. Removals, then a pending scene switch.
     ProcessRemovals();
-    for (EngineSystem* s : systemOrder_) s->OnEndOfFrame();
+    for (EngineSystem* s : Systems()) s->OnEndOfFrame();
     ProcessRemovals();
 
     // 9. Render.
-    for (EngineSystem* s : systemOrder_) s->OnRender();
+    for (EngineSystem* s : Systems()) s->OnRender();
 }
 
 void Engine::RunFrames(int frames, float realDeltaTime) {

@@ -162,6 +162,7 @@ private:
     enum class Hook { Update, FixedUpdate, LateUpdate };
 
     void AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system);
+    std::vector<EngineSystem*> Systems() const;
     GameObject* NewObject(const std::string& name, bool inScene);
     Behaviour* AddComponentTo(GameObject& go, const TypeInfo& type);
     void SetActive(GameObject& go, bool active);

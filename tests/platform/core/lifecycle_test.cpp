@@ -246,3 +246,26 @@ TEST_F(LifecycleTest, MessagesReachComponentsWithTheOperation) {
     EXPECT_EQ(trace, (std::vector<std::string>{"one.Ping", "two.Ping"}));
     EXPECT_EQ(go->SendMessage("Nope"), 0);
 }
+
+namespace {
+struct LateSystem : EngineSystem {
+    explicit LateSystem(Engine&) {}
+    int inputs = 0;
+    void OnInput() override { ++inputs; }
+};
+struct EagerSystem : EngineSystem {
+    explicit EagerSystem(Engine& e) : engine(e) {}
+    Engine& engine;
+    // Asks for another system on first use, in the middle of a phase.
+    void OnInput() override { engine.System<LateSystem>(); }
+    int order() const override { return -1; }
+};
+}  // namespace
+
+TEST(EngineSystems, SystemCreatedDuringAPhaseJoinsFromTheNextFrame) {
+    Engine e;
+    e.System<EagerSystem>();
+    e.RunFrames(3, 0.01f);
+    ASSERT_NE(e.FindSystem<LateSystem>(), nullptr);
+    EXPECT_GE(e.FindSystem<LateSystem>()->inputs, 2);
+}
