@@ -15,6 +15,8 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/SdlAudioDevice.h"
 #include "platform/input/InputSystem.h"
+#include "platform/kits/Settings.h"
+#include "platform/kits/Url.h"
 #include "platform/render/Screen.h"
 #include "platform/scene/DataCheck.h"
 #include "platform/scene/SceneManager.h"
@@ -112,6 +114,12 @@ bool Game::Start() {
     // Faults of the database (moved aside, unwritable) go to the engine log.
     Prefs::Use(Prefs::OpenProfile(profile.dir));
     engine_->log().Info("profile " + profile.dir.string() + " (from " + profile.source + ")");
+    // The profile may hold a settings.json of its own over the data folder's.
+    Settings::SetProfileDir(profile.dir);
+    // Read them now, so that a broken settings file is reported at start.
+    Settings::Faults();
+    // Without a window there is no one to show a browser to.
+    if (options_.headless) Url::UseRecorder();
     return LoadStartScene();
 }
 

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sys/utsname.h>
+
+#include "KitFixture.h"
+#include "platform/kits/Device.h"
+#include "platform/kits/QualitySettings.h"
+
+namespace kittest {
+namespace {
+
+TEST_F(KitTest, OperatingSystemTextYieldsTheApiLevel) {
+    struct Case {
+        const char* text;
+        int api;
+    };
+    for (const Case& c : {Case{"Android OS 8.1.0 / API-27 (OPM1.171019.011/4448085)", 27},
+                          Case{"Android OS 7.0 / API-24 (NRD90M/G935FXXU1DPLT)", 24},
+                          Case{"Android OS 14 / API-34 (UP1A.231005.007)", 34}, Case{"iPhone OS 17.1", -1},
+                          Case{"Android OS / API- (none)", -1}}) {
+        Settings::Override("device.operatingSystem", c.text);
+        EXPECT_EQ(Device::operatingSystem(), c.text);
+        EXPECT_EQ(Device::apiLevel(), c.api) << c.text;
+    }
+    // The machine's own description has the same shape, with the desktop's level.
+    Settings::ResetOverrides();
+    utsname u{};
+    ASSERT_EQ(uname(&u), 0);
+    const std::string os = Device::operatingSystem();
+    EXPECT_EQ(os.rfind(u.sysname, 0), 0u) << os;
+    EXPECT_NE(os.find(u.release), std::string::npos) << os;
+    EXPECT_EQ(Device::apiLevel(), Device::kDesktopApiLevel) << os;
+}
+
+TEST_F(KitTest, SystemMemoryComesFromTheMachineUnlessASettingStandsIn) {
+    // The kernel's own figure, read another way.
+    std::ifstream meminfo("/proc/meminfo");
+    std::string label;
+    long long kb = 0;
+    meminfo >> label >> kb;
+    ASSERT_EQ(label, "MemTotal:");
+    const double mb = kb / 1024.0;
+    EXPECT_NEAR(Device::systemMemoryMB(), mb, mb * 0.05);
+
+    Settings::Override("device.systemMemoryMB", 1024);
+    EXPECT_EQ(Device::systemMemoryMB(), 1024);
+    Settings::Override("device.systemMemoryMB", -5);
+    EXPECT_EQ(Device::systemMemoryMB(), Device::MachineMemoryMB());
+    EXPECT_TRUE(engine.log().Contains("'device.systemMemoryMB' is negative"));
+}
+
+TEST_F(KitTest, ReachabilitySettingOverridesTheMachine) {
+    for (auto r : {NetworkReachability::NotReachable, NetworkReachability::ReachableViaCarrierDataNetwork,
+                   NetworkReachability::ReachableViaLocalAreaNetwork}) {
+        Settings::Override("device.internetReachability", NetworkReachabilityName(r));
+        EXPECT_EQ(Device::internetReachability(), r);
+    }
+    Settings::Override("device.internetReachability", "Offline");
+    EXPECT_EQ(Device::internetReachability(), Device::MachineReachability());
+    EXPECT_EQ(Device::internetReachability(), Device::MachineReachability());
+    EXPECT_EQ(engine.log().Count("\"Offline\""), 1u);
+    Settings::ResetOverrides();
+    EXPECT_EQ(Device::internetReachability(), Device::MachineReachability());
+}
+
+TEST_F(KitTest, QualityLevelStartsFromSettingsAndIsClampedToTheNames) {
+    WriteData(R"({"quality": {"names": ["Fast", "Good", "Best"], "level": 1}})");
+    QualitySettings::Reset();
+    EXPECT_EQ(QualitySettings::names(), (std::vector<std::string>{"Fast", "Good", "Best"}));
+    EXPECT_EQ(QualitySettings::GetQualityLevel(), 1);
+    for (auto [set, got] : {std::pair{-3, 0}, {2, 2}, {99, 2}, {0, 0}}) {
+        QualitySettings::SetQualityLevel(set);
+        EXPECT_EQ(QualitySettings::GetQualityLevel(), got) << set;
+    }
+    // A broken list falls back to the built-in levels, and the level stays inside them.
+    Settings::Override("quality.names", "High");
+    EXPECT_EQ(QualitySettings::names().size(), 6u);
+    EXPECT_TRUE(engine.log().Contains("'quality.names'"));
+    QualitySettings::Reset();
+}
+
+}  // namespace
+}  // namespace kittest
