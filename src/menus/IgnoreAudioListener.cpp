@@ -1,0 +1,15 @@
+#include "menus/IgnoreAudioListener.h"
+
+#include "menus/ComponentOf.h"
+#include "platform/core/Registry.h"
+
+namespace game {
+
+void IgnoreAudioListener::Start() {
+    ForEachListed(ignorelistner, "ignorelistner",
+                  [](const platform::Ref<platform::AudioSource>& source) { source->ignoreListenerVolume = true; });
+}
+
+MECHA_COMPONENT(IgnoreAudioListener) { t.Field("ignorelistner", &IgnoreAudioListener::ignorelistner); }
+
+}  // namespace game
