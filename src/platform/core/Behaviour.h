@@ -55,12 +55,16 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     // Contact hooks: `other` is the touched collider; see the physics module.
-    virtual void OnTriggerEnter(Collider& other) {}
-    virtual void OnTriggerStay(Collider& other) {}
-    virtual void OnTriggerExit(Collider& other) {}
-    virtual void OnCollisionEnter(const Collision& collision) {}
-    virtual void OnCollisionStay(const Collision& collision) {}
-    virtual void OnCollisionExit(const Collision& collision) {}
+    virtual void OnTriggerEnter(Collider& other) { missingContacts_ |= Bit(ContactHook::TriggerEnter); }
+    virtual void OnTriggerStay(Collider& other) { missingContacts_ |= Bit(ContactHook::TriggerStay); }
+    virtual void OnTriggerExit(Collider& other) { missingContacts_ |= Bit(ContactHook::TriggerExit); }
+    virtual void OnCollisionEnter(const Collision& collision) { missingContacts_ |= Bit(ContactHook::CollisionEnter); }
+    virtual void OnCollisionStay(const Collision& collision) { missingContacts_ |= Bit(ContactHook::CollisionStay); }
+    virtual void OnCollisionExit(const Collision& collision) { missingContacts_ |= Bit(ContactHook::CollisionExit); }
+    enum class ContactHook : std::uint8_t { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter, CollisionStay, CollisionExit };
+    // False once a call found the hook not overridden: the physics module then
+    // skips the component (and the work of preparing the call).
+    bool handlesContact(ContactHook hook) const { return !(missingContacts_ & Bit(hook)); }
     // Called by the animator after it advanced; a component that overrides it
     // takes over root motion (the animator then leaves the transform alone).
     virtual void OnAnimatorMove() { missingHooks_ |= kAnimatorMove; }
@@ -106,6 +110,8 @@ private:
     bool startQueued_ = false;
     bool destroyQueued_ = false;
     std::uint8_t missingHooks_ = 0;  // hooks found not overridden
+    std::uint8_t missingContacts_ = 0;
+    static constexpr std::uint8_t Bit(ContactHook h) { return static_cast<std::uint8_t>(1u << static_cast<int>(h)); }
     std::uint8_t listed_ = 0;        // hook lists it is in
     int routineCount_ = 0;
 };

@@ -702,26 +702,47 @@ void PhysicsWorld::Deliver(const Pair& pair, int phase) {
     // Callbacks may end this pair (and free `pair`): take what is needed first.
     const Ref<Collider> a = pair.a, b = pair.b;
     if (!a || !b) return;
-    const Pair mirrorless{a, b, pair.trigger, pair.relativeVelocity, pair.trigger ? std::vector<RawContact>{} : pair.contacts};
-    DeliverSide(*a.get(), *b.get(), mirrorless, true, phase);
-    if (a && b) DeliverSide(*b.get(), *a.get(), mirrorless, false, phase);
+    const bool trigger = pair.trigger;
+    const Vector3 relativeVelocity = pair.relativeVelocity;
+    std::vector<RawContact> contacts;
+    if (!trigger) contacts = pair.contacts;
+    DeliverSide(*a.get(), *b.get(), trigger, relativeVelocity, contacts, true, phase);
+    if (a && b) DeliverSide(*b.get(), *a.get(), trigger, relativeVelocity, contacts, false, phase);
 }
 
-void PhysicsWorld::DeliverSide(Collider& self, Collider& other, const Pair& pair, bool selfIsA, int phase) {
-    // Receivers: every component of the collider's object and of its body's object.
-    std::vector<Ref<Behaviour>> receivers;
+namespace {
+Behaviour::ContactHook HookKind(bool trigger, int phase) {
+    using H = Behaviour::ContactHook;
+    if (trigger) return phase == 0 ? H::TriggerEnter : phase == 1 ? H::TriggerStay : H::TriggerExit;
+    return phase == 0 ? H::CollisionEnter : phase == 1 ? H::CollisionStay : H::CollisionExit;
+}
+}  // namespace
+
+void PhysicsWorld::DeliverSide(Collider& self, Collider& other, bool trigger, const Vector3& relativeVelocity,
+                               const std::vector<RawContact>& contacts, bool selfIsA, int phase) {
+    // Receivers: every component of the collider's object and of its body's
+    // object, less those known not to take this hook.
+    const Behaviour::ContactHook kind = HookKind(trigger, phase);
+    std::vector<Ref<Behaviour>>& receivers = receiverScratch_[phase];
+    receivers.clear();
     GameObject* own = self.gameObject();
-    for (const auto& comp : own->components()) receivers.emplace_back(comp.get());
+    for (const auto& comp : own->components())
+        if (comp->handlesContact(kind)) receivers.emplace_back(comp.get());
     Rigidbody* rb = self.proxy_ && self.proxy_->body ? self.proxy_->body->rb : self.attachedRigidbody();
     if (rb && rb->gameObject() != own)
-        for (const auto& comp : rb->gameObject()->components()) receivers.emplace_back(comp.get());
+        for (const auto& comp : rb->gameObject()->components())
+            if (comp->handlesContact(kind)) receivers.emplace_back(comp.get());
+    if (receivers.empty()) return;
+    // Callbacks may deliver further contacts (an exit from a removal): keep our list.
+    std::vector<Ref<Behaviour>> mine;
+    mine.swap(receivers);
 
     Ref<Collider> otherRef(&other);
     Ref<Collider> selfRef(&self);
-    const char* hook = HookName(pair.trigger, phase);
-    if (pair.trigger) {
-        for (const Ref<Behaviour>& r : receivers) {
-            if (!otherRef || !selfRef) return;
+    const char* hook = HookName(trigger, phase);
+    if (trigger) {
+        for (const Ref<Behaviour>& r : mine) {
+            if (!otherRef || !selfRef) break;
             Behaviour* target = r.get();
             if (!target) continue;
             engine_.Guard(target, hook, [&] {
@@ -730,35 +751,37 @@ void PhysicsWorld::DeliverSide(Collider& self, Collider& other, const Pair& pair
                 else target->OnTriggerExit(other);
             });
         }
-        return;
+    } else {
+        Collision col;
+        col.collider = &other;
+        Rigidbody* otherRb = other.proxy_ && other.proxy_->body ? other.proxy_->body->rb : other.attachedRigidbody();
+        col.rigidbody = otherRb;
+        col.gameObject = otherRb ? otherRb->gameObject() : other.gameObject();
+        col.transform = &col.gameObject->transform();
+        col.relativeVelocity = selfIsA ? relativeVelocity : -relativeVelocity;
+        col.contacts.reserve(contacts.size());
+        for (const RawContact& rc : contacts) {
+            ContactPoint cp;
+            cp.point = selfIsA ? rc.onB : rc.onA;
+            cp.normal = selfIsA ? rc.normal : -rc.normal;
+            cp.separation = rc.distance;
+            cp.thisCollider = &self;
+            cp.otherCollider = &other;
+            col.contacts.push_back(cp);
+        }
+        for (const Ref<Behaviour>& r : mine) {
+            if (!otherRef || !selfRef) break;
+            Behaviour* target = r.get();
+            if (!target) continue;
+            engine_.Guard(target, hook, [&] {
+                if (phase == 0) target->OnCollisionEnter(col);
+                else if (phase == 1) target->OnCollisionStay(col);
+                else target->OnCollisionExit(col);
+            });
+        }
     }
-    Collision col;
-    col.collider = &other;
-    Rigidbody* otherRb = other.proxy_ && other.proxy_->body ? other.proxy_->body->rb : other.attachedRigidbody();
-    col.rigidbody = otherRb;
-    col.gameObject = otherRb ? otherRb->gameObject() : other.gameObject();
-    col.transform = &col.gameObject->transform();
-    col.relativeVelocity = selfIsA ? pair.relativeVelocity : -pair.relativeVelocity;
-    col.contacts.reserve(pair.contacts.size());
-    for (const RawContact& rc : pair.contacts) {
-        ContactPoint cp;
-        cp.point = selfIsA ? rc.onB : rc.onA;
-        cp.normal = selfIsA ? rc.normal : -rc.normal;
-        cp.separation = rc.distance;
-        cp.thisCollider = &self;
-        cp.otherCollider = &other;
-        col.contacts.push_back(cp);
-    }
-    for (const Ref<Behaviour>& r : receivers) {
-        if (!otherRef || !selfRef) return;
-        Behaviour* target = r.get();
-        if (!target) continue;
-        engine_.Guard(target, hook, [&] {
-            if (phase == 0) target->OnCollisionEnter(col);
-            else if (phase == 1) target->OnCollisionStay(col);
-            else target->OnCollisionExit(col);
-        });
-    }
+    mine.clear();
+    receivers.swap(mine);  // give the storage back for the next delivery
 }
 
 // ---- Queries -------------------------------------------------------------------

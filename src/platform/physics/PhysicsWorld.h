@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Behaviour.h"
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
@@ -147,7 +148,9 @@ private:
     void UpdateContacts();
     void SendExits(Collider& c);
     void Deliver(const Pair& pair, int phase);  // 0 enter, 1 stay, 2 exit
-    void DeliverSide(Collider& self, Collider& other, const Pair& pair, bool selfIsA, int phase);
+    void DeliverSide(Collider& self, Collider& other, bool trigger, const Vector3& relativeVelocity,
+                     const std::vector<RawContact>& contacts, bool selfIsA, int phase);
+    std::vector<Ref<Behaviour>> receiverScratch_[3];  // per phase, reused
     Vector3 VelocityOf(const Collider& c) const;
     void PrepareQueries();
 
