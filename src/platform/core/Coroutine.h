@@ -10,6 +10,11 @@
 // object is deactivated or removed, or by StopCoroutine / StopAllCoroutines.
 // Waits never end in the frame they began; scaled waits stand still at time
 // scale 0, real-time waits do not.
+//
+// GCC 12 destroys a capturing lambda twice when it is part of a temporary
+// awaited in place (`co_await WaitUntil{[x] {...}}`): name the wait first,
+//     const WaitUntil ready{[this] { return door->open; }};
+//     co_await ready;
 #include <coroutine>
 #include <cstdint>
 #include <exception>

@@ -546,7 +546,14 @@ void Engine::RunHook(HookList& list, Hook hook) {
 }
 
 void Engine::RunStarts() {
-    // Components enabled during a Start begin in the same pass.
+    // Starts follow the per-type priority like every other phase; equal
+    // priorities keep the order the components became ready in.
+    std::stable_sort(pendingStart_.begin(), pendingStart_.end(), [](const auto& a, const auto& b) {
+        const int pa = a.second->alive ? a.first->type_->priority : 0;
+        const int pb = b.second->alive ? b.first->type_->priority : 0;
+        return pa < pb;
+    });
+    // Components enabled during a Start begin in the same pass, after those queued before it.
     for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
         auto [b, life] = pendingStart_[i];
         if (!life->alive) continue;

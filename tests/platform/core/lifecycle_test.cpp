@@ -269,3 +269,22 @@ TEST(EngineSystems, SystemCreatedDuringAPhaseJoinsFromTheNextFrame) {
     ASSERT_NE(e.FindSystem<LateSystem>(), nullptr);
     EXPECT_GE(e.FindSystem<LateSystem>()->inputs, 2);
 }
+
+namespace {
+struct FirstStarter : Behaviour {
+    void Start() override { Trace("First.Start"); }
+};
+struct SecondStarter : Behaviour {
+    void Start() override { Trace("Second.Start"); }
+};
+}  // namespace
+MECHA_COMPONENT(FirstStarter) { t.Priority(-100); }
+MECHA_COMPONENT(SecondStarter) { t.Priority(-90); }
+
+TEST_F(LifecycleTest, StartFollowsPriorityToo) {
+    Engine e(quiet());
+    e.CreateGameObject("hud")->AddComponent<SecondStarter>();
+    e.CreateGameObject("manager")->AddComponent<FirstStarter>();
+    e.Step(0.01f);
+    EXPECT_EQ(trace, (std::vector<std::string>{"First.Start", "Second.Start"}));
+}
