@@ -1,0 +1,41 @@
+#pragma once
+// The placement numbers the ad-mediation SDK files every ad request under.
+// MainMenu is also the banner's placement; Default is where an icon or native
+// slot starts until the scene chooses. FinalScene is known to the SDK but the
+// game never serves an interstitial there.
+//
+// In scene data a placement is written as its number (4) or its name
+// ("OnSuccess"); it is written back as the number.
+#include <string>
+
+#include "platform/core/FieldCodec.h"
+
+namespace game {
+
+enum class AdPlacement : int {
+    MainMenu = 1,
+    SelectionScene = 2,
+    FinalScene = 3,
+    OnSuccess = 4,
+    OnFailure = 5,
+    OnPause = 6,
+    Default = 27,
+};
+
+// "OnSuccess" for 4; a number that names no placement is spelled as the number.
+std::string AdPlacementName(AdPlacement placement);
+// False (leaving `out` alone) for a name that is none of the placements.
+bool ParseAdPlacement(const std::string& name, AdPlacement& out);
+
+}  // namespace game
+
+namespace platform {
+
+template <>
+struct FieldCodec<game::AdPlacement> : PlainCopy<game::AdPlacement> {
+    static std::string TypeName() { return "int"; }
+    static void Read(const json& j, game::AdPlacement& out, ReadContext& ctx);
+    static json Write(game::AdPlacement placement) { return static_cast<int>(placement); }
+};
+
+}  // namespace platform

@@ -1,0 +1,44 @@
+#include "effects/CounnterEffect.h"
+
+#include <string>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Registry.h"
+#include "platform/core/Time.h"
+#include "platform/ui/Text.h"
+
+namespace game {
+
+void CounnterEffect::StartCounnterEffect(int target) {
+    if (counting_) StopCoroutine(counting_);
+    counting_ = StartCoroutine(CountTo(target));
+}
+
+platform::Coroutine CounnterEffect::CountTo(int target) {
+    counterSound->Play();
+    const int start = score;
+    float t = 0;
+    while (t < duration) {
+        const float share = t / duration;
+        score = static_cast<int>(static_cast<float>(start) + static_cast<float>(target - start) * share);
+        ScoreCounttext->text = std::to_string(score);
+        co_await platform::NextFrame();
+        t += platform::Time::unscaledDeltaTime();
+    }
+    score = target;
+    ScoreCounttext->text = std::to_string(score);
+    counterSound->Stop();
+    counting_ = {};
+    onCounterComplete.Invoke();
+}
+
+MECHA_COMPONENT(CounnterEffect) {
+    t.Field("duration", &CounnterEffect::duration);
+    t.Field("score", &CounnterEffect::score);
+    t.Field("ScoreCounttext", &CounnterEffect::ScoreCounttext);
+    t.Field("counterSound", &CounnterEffect::counterSound);
+    t.Field("onCounterComplete", &CounnterEffect::onCounterComplete);
+    t.Op("StartCounnterEffect", &CounnterEffect::StartCounnterEffect);
+}
+
+}  // namespace game

@@ -1,0 +1,84 @@
+#include "level/LevelStatistics.h"
+
+#include <string>
+
+#include "level/UIManager.h"
+#include "menus/playerPreferenceManagerScript.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
+
+namespace game {
+
+void LevelStatistics::UpdateKillCount() {
+    // Kills during the wait for the win signal count for nothing.
+    if (completed()) return;
+    EnemyKillCountIterator += 1;
+    CheckEnemyWave();
+}
+
+void LevelStatistics::CheckEnemyWave() {
+    if (CurrentEnemyArrayIterator < 0 || CurrentEnemyArrayIterator >= static_cast<int>(NumberOfEnemies.size())) {
+        ReportBadData("NumberOfEnemies", CurrentEnemyArrayIterator, NumberOfEnemies.size());
+        return;
+    }
+    if (EnemyKillCountIterator >= NumberOfEnemies[CurrentEnemyArrayIterator]) {
+        EnemyKillCountIterator = 0;
+        CurrentEnemyArrayIterator += 1;
+        UpdateCheckpoint();
+    }
+}
+
+void LevelStatistics::UpdateCheckpoint() {
+    const int objects = static_cast<int>(Checkpoints.size());
+    // The last checkpoint object stays shown.
+    if (CurrentCheckpoint >= 0 && CurrentCheckpoint < objects - 1) Checkpoints[CurrentCheckpoint]->SetActive(false);
+    CurrentCheckpoint += 1;
+    if (CurrentCheckpoint < NumberOfCheckpoints) {
+        if (CurrentCheckpoint < objects)
+            Checkpoints[CurrentCheckpoint]->SetActive(true);
+        else
+            ReportBadData("Checkpoints", CurrentCheckpoint, Checkpoints.size());
+    } else {
+        Invoke("SendWinSignal", winSignalDelay);
+    }
+}
+
+void LevelStatistics::SendWinSignal() {
+    playerPreferenceManagerScript::instance->SetTotalLevels(1);
+    playerPreferenceManagerScript::instance->SetTotalGolds(winCoins);
+    UIManager::instance->OpenWorldTaskCompleted();
+}
+
+void LevelStatistics::StartCheckpoint() {
+    if (CurrentCheckpoint < 0 || CurrentCheckpoint >= static_cast<int>(Checkpoints.size())) {
+        ReportBadData("Checkpoints", CurrentCheckpoint, Checkpoints.size());
+        return;
+    }
+    Checkpoints[CurrentCheckpoint]->SetActive(true);
+}
+
+void LevelStatistics::ReportBadData(const char* what, int index, std::size_t size) {
+    if (reported_) return;
+    reported_ = true;
+    engine().log().Warning("LevelStatistics on " + gameObject()->Path() + ": checkpoint " +
+                           std::to_string(CurrentCheckpoint) + " needs " + what + "[" + std::to_string(index) +
+                           "], which does not exist (" + std::to_string(size) + " assigned, NumberOfCheckpoints " +
+                           std::to_string(NumberOfCheckpoints) + "); the task cannot go past it");
+}
+
+MECHA_COMPONENT(LevelStatistics) {
+    t.Field("NumberOfEnemies", &LevelStatistics::NumberOfEnemies);
+    t.Field("Checkpoints", &LevelStatistics::Checkpoints);
+    t.Field("NumberOfCheckpoints", &LevelStatistics::NumberOfCheckpoints);
+    t.Field("NumberOfenemies", &LevelStatistics::NumberOfenemies);
+    t.Field("CurrentCheckpoint", &LevelStatistics::CurrentCheckpoint);
+    t.Field("EnemyKillCountIterator", &LevelStatistics::EnemyKillCountIterator);
+    t.Field("CurrentEnemyArrayIterator", &LevelStatistics::CurrentEnemyArrayIterator);
+    t.Op("UpdateKillCount", &LevelStatistics::UpdateKillCount);
+    t.Op("CheckEnemyWave", &LevelStatistics::CheckEnemyWave);
+    t.Op("UpdateCheckpoint", &LevelStatistics::UpdateCheckpoint);
+    t.Op("SendWinSignal", &LevelStatistics::SendWinSignal);
+    t.Op("StartCheckpoint", &LevelStatistics::StartCheckpoint);
+}
+
+}  // namespace game

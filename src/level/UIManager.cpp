@@ -1,0 +1,393 @@
+#include "level/UIManager.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "ads/AdsManager.h"
+#include "level/GameManager.h"
+#include "level/LevelStats.h"
+#include "level/SavedKeys.h"
+#include "menus/ComponentOf.h"
+#include "menus/playerPreferenceManagerScript.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
+#include "platform/core/Time.h"
+#include "platform/kits/ads/AdsSdk.h"
+#include "platform/kits/analytics/Analytics.h"
+#include "platform/kits/weapons/MissileLauncher.h"
+#include "platform/scene/AsyncOperation.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/store/Prefs.h"
+#include "platform/ui/Text.h"
+
+namespace game {
+
+using platform::AudioListener;
+using platform::MissingReference;
+using platform::Prefs;
+using platform::Time;
+
+namespace {
+
+// Runs the steps of a sequence one after another. A step that meets a missing
+// scene reference is skipped, the later steps still run (the saved progress
+// and the outcome reports are never lost to a badly wired dialog), and the
+// faults are thrown together at the end for the frame loop to log.
+class Steps {
+public:
+    template <class F>
+    Steps& Run(const char* what, F step) {
+        try {
+            step();
+        } catch (const MissingReference& e) {
+            faults_ += (faults_.empty() ? "" : "; ") + std::string(what) + ": " + e.what();
+        }
+        return *this;
+    }
+    void Finish() const {
+        if (!faults_.empty()) throw MissingReference(faults_);
+    }
+
+private:
+    std::string faults_;
+};
+
+void SetAllActive(const std::vector<UIManager::ObjectRef>& list, const char* field, bool active) {
+    ForEachListed(list, field, [active](const UIManager::ObjectRef& o) { o->SetActive(active); });
+}
+
+void AddToSaved(const char* key, int amount) { Prefs::SetInt(key, Prefs::GetInt(key) + amount); }
+
+// Open-world tasks (0-based) after which the next task loads behind an interstitial.
+constexpr std::array<int, 6> kTasksWithInterstitial = {2, 5, 8, 10, 12, 14};
+
+}  // namespace
+
+void UIManager::Awake() {
+    Time::SetTimeScale(1);
+    instance = this;
+    AudioListener::SetVolume(1);
+}
+
+void UIManager::Start() {
+    vIndex = Prefs::GetInt(keys::VehicleIndex);
+    mode = Prefs::GetInt(keys::mode);
+    GameManager::instance->bars->SetActive(false);
+    gainedPTS->text = std::to_string(playerPreferenceManagerScript::instance->GetTotalGolds());
+}
+
+void UIManager::OnDestroy() { StopListeningForNativeAd(); }
+
+// ---- Points ------------------------------------------------------------------
+
+void UIManager::AddToReward(int enemyPoints) {
+    AddPoints(enemyPoints);
+    TestForVictory();
+}
+
+void UIManager::AddToReward(int enemyPoints, int spawnvalue) {
+    AddPoints(enemyPoints);
+    StartCoroutine(SpawnEnemy(spawnvalue));
+    TestForVictory();
+}
+
+void UIManager::AddPoints(int enemyPoints) {
+    playerPreferenceManagerScript::instance->SetTotalGolds(enemyPoints);
+    currentPoints += enemyPoints;
+    ShowLevelPoints();
+    count += 1;
+}
+
+void UIManager::TestForVictory() {
+    if (victoryStarted_ || currentPoints < GameManager::instance->levelStats->pointsToWin) return;
+    victoryStarted_ = true;
+    Steps()
+        .Run("hidecanvas", [&] { SetAllActive(hidecanvas, "hidecanvas", false); })
+        .Run("levelcompletehurdle", [&] { levelcompletehurdle->SetActive(true); })
+        .Run("PlayerVictory", [&] { Invoke("PlayerVictory", kVictoryDelay); })
+        .Finish();
+}
+
+void UIManager::ShowLevelPoints() {
+    Steps()
+        .Run("gainedPTS", [&] { gainedPTS->text = std::to_string(currentPoints); })
+        .Run("freemodePTS", [&] { freemodePTS->text = std::to_string(currentPoints); })
+        .Run("totalPTS", [&] { totalPTS->text = std::to_string(GameManager::instance->levelStats->pointsToWin); })
+        .Finish();
+}
+
+platform::Coroutine UIManager::SpawnEnemy(int value) {
+    co_await platform::WaitForSeconds{kRespawnDelay};
+    GameManager& gm = *GameManager::instance;
+    if (gm.num < gm.alwaysActiveEnemies) {
+        gm.spOnce = false;
+        gm.SpawnEnemyOnce(value);
+    }
+}
+
+// ---- Outcome ---------------------------------------------------------------------
+
+void UIManager::PlayerVictory() {
+    AudioListener::SetVolume(0);
+    Steps()
+        .Run("victoryImg", [&] { victoryImg->SetActive(true); })
+        .Run("hidecontrol", [&] { SetAllActive(hidecontrol, "hidecontrol", false); })
+        .Finish();
+    Invoke("WinDelay", kBannerSeconds);
+}
+
+void UIManager::WinDelay() {
+    iscomplete = true;
+    GameOverUI(true);
+}
+
+void UIManager::WinAnimationDelay() { GameOverUI(true); }
+void UIManager::LoseDelay() { GameOverUI(false); }
+void UIManager::LoseTimeDelay() { timeover(); }
+
+void UIManager::timeover() {
+    Steps()
+        .Run("levelfailedsound", [&] { GameManager::instance->levelfailedsound->SetActive(true); })
+        .Run("LoseDialouge", [&] { LoseDialouge->SetActive(true); })
+        .Run("time", [&] {
+            isdialogOpen = true;
+            Time::SetTimeScale(0);
+        })
+        .Finish();
+}
+
+void UIManager::GameOverUI(bool result) {
+    // The victory dialog and what it saves and reports happen once per level,
+    // however many ways ask for it (the banner's delay, a dialog animation event).
+    if (result && victoryShown_) return;
+    AudioListener::SetVolume(0);
+    Steps steps;
+    if (result) {
+        victoryShown_ = true;
+        victoryStarted_ = true;
+        steps.Run("levelcompletesound", [&] { GameManager::instance->levelcompletesound->SetActive(true); })
+            .Run("WinDialouge", [&] { WinDialouge->SetActive(true); })
+            .Run("totalcoins",
+                 [&] { totalcoins->text = std::to_string(playerPreferenceManagerScript::instance->GetTotalGolds()); })
+            .Run("LevelPoints", [&] { AddToSaved(keys::LevelPoints, currentPoints); })
+            .Run("Next", [&] {
+                if (Prefs::GetInt(keys::CurrentLevel) == kLastLevelIndex) Next->SetActive(false);
+            })
+            .Run("Next", [&] {
+                if (Prefs::GetInt(keys::CurrentLevel_OpenWorld) == kLastLevelIndex)
+                    Next->SetActive(false);
+                else
+                    UnlockLevel();
+            })
+            .Run("analytics", [&] {
+                engine().System<platform::Analytics>().NewProgressionEvent(
+                    platform::ProgressionStatus::Start, "Level " + std::to_string(GameManager::instance->levelNo) + " Won");
+            })
+            .Run("missile", [&] {
+                isdialogOpen = true;
+                MissileLaunch(false);
+            })
+            .Run("interstitial", [&] { AdsManager::Instance->ShowInterstitial(AdPlacement::OnSuccess); });
+    } else {
+        steps.Run("levelfailedsound", [&] { GameManager::instance->levelfailedsound->SetActive(true); })
+            .Run("LoseDialouge", [&] { LoseDialouge->SetActive(true); })
+            .Run("missile", [&] { MissileLaunch(false); })
+            .Run("time", [&] { Time::SetTimeScale(0); })
+            .Run("analytics", [&] {
+                engine().System<platform::Analytics>().NewProgressionEvent(
+                    platform::ProgressionStatus::Start, "Level " + std::to_string(GameManager::instance->levelNo) + " Lost");
+            })
+            .Run("dialog", [&] { isdialogOpen = true; })
+            .Run("interstitial", [&] { AdsManager::Instance->ShowInterstitial(AdPlacement::OnFailure); });
+    }
+    steps.Finish();
+}
+
+void UIManager::UnlockLevel() {
+    if (mode == modes::classic) {
+        if (Prefs::GetInt(keys::CurrentLevel) == Prefs::GetInt(keys::UnlockedLevels)) AddToSaved(keys::UnlockedLevels, 1);
+    } else if (mode == modes::openWorld) {
+        if (Prefs::GetInt(keys::CurrentLevel_OpenWorld) == Prefs::GetInt(keys::UnlockedLevels_OpenWorld))
+            AddToSaved(keys::UnlockedLevels_OpenWorld, 1);
+    }
+}
+
+// ---- Dialog buttons ------------------------------------------------------------------
+
+void UIManager::NextLevel() {
+    isdialogOpen = false;
+    ListenForNativeAd();
+    if (mode == modes::classic)
+        AddToSaved(keys::CurrentLevel, 1);
+    else if (mode == modes::openWorld || mode == modes::freeMode)
+        AddToSaved(keys::CurrentLevel_OpenWorld, 1);
+    StartCoroutine(Loading("GamePlay"));
+    if (mode == modes::openWorld) {
+        const int finished = GameManager::instance->levelNo;
+        if (std::find(kTasksWithInterstitial.begin(), kTasksWithInterstitial.end(), finished) !=
+            kTasksWithInterstitial.end())
+            AdsManager::Instance->ShowInterstitial(AdPlacement::OnSuccess);
+    }
+}
+
+void UIManager::Restart() {
+    isdialogOpen = false;
+    ListenForNativeAd();
+    StartCoroutine(Loading("GamePlay"));
+}
+
+void UIManager::Menu() {
+    isdialogOpen = false;
+    ListenForNativeAd();
+    StartCoroutine(Loading("MainMenu"));
+}
+
+platform::Coroutine UIManager::Loading(std::string sceneName) {
+    LoadingDialouge->SetActive(true);
+    asyncOperation = platform::SceneManager::Current().LoadSceneAsync(sceneName);
+    const std::shared_ptr<platform::AsyncOperation> load = asyncOperation;
+    // A named awaiter: GCC 12 destroys a capturing lambda temporary inside a
+    // co_await expression twice.
+    const platform::WaitUntil loaded{[load] { return load->isDone(); }};
+    co_await loaded;
+    // Only a failed load comes back here (a good one replaced this scene).
+    // The scene manager has logged why; take the loading dialog down so the
+    // dialog behind it can be used again.
+    if (load->failed()) {
+        engine().log().Warning("UIManager: loading " + sceneName + " failed; the level stays");
+        LoadingDialouge->SetActive(false);
+    }
+}
+
+void UIManager::Pause() {
+    Steps()
+        .Run("click", [&] { click->PlayOneShot(clicksound); })
+        .Run("PauseDialouge", [&] { PauseDialouge->SetActive(true); })
+        .Run("missile", [&] { MissileLaunch(false); })
+        .Run("time", [&] {
+            Time::SetTimeScale(0);
+            AudioListener::SetVolume(0);
+            isdialogOpen = true;
+        })
+        .Run("interstitial", [&] { AdsManager::Instance->ShowInterstitial(AdPlacement::OnPause); })
+        .Finish();
+}
+
+void UIManager::Resume() {
+    Steps()
+        .Run("click", [&] { click->PlayOneShot(clicksound); })
+        .Run("PauseDialouge", [&] { PauseDialouge->SetActive(false); })
+        .Run("missile", [&] { MissileLaunch(true); })
+        .Run("time", [&] {
+            isdialogOpen = false;
+            Time::SetTimeScale(1);
+            AudioListener::SetVolume(1);
+        })
+        .Finish();
+}
+
+// ---- Controls -------------------------------------------------------------------------
+
+void UIManager::DisableAllControls(bool controls) { SetAllActive(Controls, "Controls", controls); }
+
+void UIManager::MissileLaunch(bool launch) {
+    ForEachListed(missile, "missile",
+                  [launch](const ObjectRef& m) { ComponentOf<platform::MissileLauncher>(m).targetSeeking = launch; });
+}
+
+// ---- Open-world tasks -----------------------------------------------------------------
+
+void UIManager::OpenWorldTaskCompleted() {
+    UnlockLevel();
+    Steps()
+        .Run("hidecontrol", [&] { SetAllActive(hidecontrol, "hidecontrol", false); })
+        .Run("TaskCompleted", [&] { TaskCompleted->SetActive(true); })
+        .Finish();
+    Invoke("ReloadTask2", kBannerSeconds);
+}
+
+void UIManager::ReloadTask2() { NextLevel(); }
+
+// ---- Native ads -------------------------------------------------------------------------
+
+void UIManager::NativeAddLoadedd() {
+    if (isdialogOpen) return;
+    AdsManager::Instance->RegisterNativeAd();
+    StopListeningForNativeAd();
+}
+
+void UIManager::ListenForNativeAd() {
+    if (nativeAdToken_ != 0) return;  // one listener, so the ad is registered once
+    platform::Ref<UIManager> self(this);
+    nativeAdToken_ = engine().System<platform::AdsSdk>().nativeAdShown.Subscribe([self](int) {
+        if (UIManager* ui = self.get()) ui->engine().Guard(ui, "NativeAddLoadedd", [ui] { ui->NativeAddLoadedd(); });
+    });
+}
+
+void UIManager::StopListeningForNativeAd() {
+    if (nativeAdToken_ == 0) return;
+    if (auto* sdk = engine().FindSystem<platform::AdsSdk>()) sdk->nativeAdShown.Unsubscribe(nativeAdToken_);
+    nativeAdToken_ = 0;
+}
+
+MECHA_COMPONENT(UIManager) {
+    t.Priority(UIManager::kPriority);
+    t.Field("playerControls", &UIManager::playerControls);
+    t.Field("GeneralControls", &UIManager::GeneralControls);
+    t.Field("RobotControls", &UIManager::RobotControls);
+    t.Field("clipAudio", &UIManager::clipAudio);
+    t.Field("missile", &UIManager::missile);
+    t.Field("Controls", &UIManager::Controls);
+    t.Field("PauseDialouge", &UIManager::PauseDialouge);
+    t.Field("LoadingDialouge", &UIManager::LoadingDialouge);
+    t.Field("WinDialouge", &UIManager::WinDialouge);
+    t.Field("LoseDialouge", &UIManager::LoseDialouge);
+    t.Field("Next", &UIManager::Next);
+    t.Field("currentPoints", &UIManager::currentPoints);
+    t.Field("count", &UIManager::count);
+    t.Field("gainedPTS", &UIManager::gainedPTS);
+    t.Field("freemodePTS", &UIManager::freemodePTS);
+    t.Field("totalPTS", &UIManager::totalPTS);
+    t.Field("hasSkipped", &UIManager::hasSkipped);
+    t.Field("temp", &UIManager::temp);
+    t.Field("PointAnim", &UIManager::PointAnim);
+    t.Field("vIndex", &UIManager::vIndex);
+    t.Field("mode", &UIManager::mode);
+    t.Field("iscomplete", &UIManager::iscomplete);
+    t.Field("isdialogOpen", &UIManager::isdialogOpen);
+    t.Field("victoryImg", &UIManager::victoryImg);
+    t.Field("TaskCompleted", &UIManager::TaskCompleted);
+    t.Field("hidecontrol", &UIManager::hidecontrol);
+    t.Field("totalcoins", &UIManager::totalcoins);
+    t.Field("levelcompletehurdle", &UIManager::levelcompletehurdle);
+    t.Field("hidecanvas", &UIManager::hidecanvas);
+    t.Field("click", &UIManager::click);
+    t.Field("clicksound", &UIManager::clicksound);
+
+    t.Op("AddToReward", static_cast<void (UIManager::*)(int)>(&UIManager::AddToReward));
+    t.Op("ShowLevelPoints", &UIManager::ShowLevelPoints);
+    t.Op("PlayerVictory", &UIManager::PlayerVictory);
+    t.Op("WinDelay", &UIManager::WinDelay);
+    t.Op("WinAnimationDelay", &UIManager::WinAnimationDelay);
+    t.Op("LoseDelay", &UIManager::LoseDelay);
+    t.Op("LoseTimeDelay", &UIManager::LoseTimeDelay);
+    t.Op("timeover", &UIManager::timeover);
+    t.Op("GameOverUI", &UIManager::GameOverUI);
+    t.Op("UnlockLevel", &UIManager::UnlockLevel);
+    t.Op("NextLevel", &UIManager::NextLevel);
+    t.Op("Restart", &UIManager::Restart);
+    t.Op("Menu", &UIManager::Menu);
+    t.Op("Pause", &UIManager::Pause);
+    t.Op("Resume", &UIManager::Resume);
+    t.Op("DisableAllControls", &UIManager::DisableAllControls);
+    t.Op("MissileLaunch", &UIManager::MissileLaunch);
+    t.Op("OpenWorldTaskCompleted", &UIManager::OpenWorldTaskCompleted);
+    t.Op("ReloadTask2", &UIManager::ReloadTask2);
+    t.Op("NativeAddLoadedd", &UIManager::NativeAddLoadedd);
+    t.Op("Loading", platform::ArgType::String,
+         [](UIManager& ui, const platform::Value& v) { ui.StartCoroutine(ui.Loading(std::get<std::string>(v))); });
+}
+
+}  // namespace game

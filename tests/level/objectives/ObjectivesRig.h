@@ -1,0 +1,104 @@
+#pragma once
+// A small gameplay world for the level's objective pieces: the singletons they
+// talk to (GameManager, UIManager, the statistics script) live on objects
+// outside the scene with only the fields these pieces reach, so their own
+// start-up never runs; the pieces under test live in the scene with real
+// physics. Saved progress is a fresh in-memory store.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "level/GameManager.h"
+#include "level/UIManager.h"
+#include "menus/playerPreferenceManagerScript.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/store/Prefs.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+namespace objtest {
+
+using namespace platform;
+using game::GameManager;
+using game::UIManager;
+
+constexpr float kStep = 0.02f;
+constexpr float kFullHealth = 1000;
+
+class ObjectivesRig : public ::testing::Test {
+protected:
+    ObjectivesRig() : engine(EngineConfig{.echoLog = false}) {
+        Prefs::Use(nullptr);
+        engine.System<PhysicsWorld>();
+
+        gm = Offstage("GameManager")->AddComponent<GameManager>();
+        GameManager::instance = gm;
+        gm->Levelinfopanel = Offstage("LevelInfoPanel");
+        gm->Levelinfopaneltext = Offstage("LevelInfoText")->AddComponent<Text>();
+        gm->openworldinfopanel = Offstage("OpenWorldPanel");
+        gm->openworldpaneltext = Offstage("OpenWorldText")->AddComponent<Text>();
+        gm->healthbar = Offstage("HealthBar")->AddComponent<Image>();
+        gm->playerHealth = gm->temphealth = kFullHealth;
+
+        ui = Offstage("UIManager")->AddComponent<UIManager>();
+        UIManager::instance = ui;
+        ui->mode = game::modes::openWorld;
+        ui->TaskCompleted = Offstage("TaskCompleted");
+        ui->TaskCompleted->SetActive(false);
+
+        game::playerPreferenceManagerScript::instance =
+            Offstage("Statistics")->AddComponent<game::playerPreferenceManagerScript>();
+
+        player = Body("RobotPlayer", "Player", {0, 0, -20});
+        gm->activePlayer = player;
+    }
+    ~ObjectivesRig() override {
+        engine.ClearScene();
+        GameManager::instance = nullptr;
+        UIManager::instance = nullptr;
+        game::playerPreferenceManagerScript::instance = nullptr;
+    }
+
+    GameObject* Offstage(const std::string& name) { return engine.CreateDetached(name); }
+
+    // A kinematic ball with a tag, moved by setting its position.
+    GameObject* Body(const std::string& name, const std::string& tag, const Vector3& at) {
+        GameObject* go = engine.CreateGameObject(name);
+        go->tag = tag;
+        go->transform().SetPosition(at);
+        go->AddComponent<Rigidbody>()->isKinematic = true;
+        go->AddComponent<SphereCollider>()->radius = 0.5f;
+        return go;
+    }
+    // A trigger box of 4 m at `at`, in the scene.
+    GameObject* Volume(const std::string& name, const Vector3& at, GameObject* parent = nullptr) {
+        GameObject* go = engine.CreateGameObject(name);
+        if (parent) go->transform().SetParent(&parent->transform(), false);
+        go->transform().SetPosition(at);
+        auto* box = go->AddComponent<BoxCollider>();
+        box->size = Vector3{4};
+        box->isTrigger = true;
+        return go;
+    }
+
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) engine.Step(kStep);
+    }
+    void Run(float seconds) { engine.RunSeconds(seconds, kStep); }
+    // Puts `body` at `at` and lets the physics notice it.
+    void MoveTo(GameObject* body, const Vector3& at) {
+        body->transform().SetPosition(at);
+        Step(2);
+    }
+
+    Engine engine;
+    GameManager* gm = nullptr;
+    UIManager* ui = nullptr;
+    GameObject* player = nullptr;
+};
+
+}  // namespace objtest
