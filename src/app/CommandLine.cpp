@@ -76,7 +76,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     cli.add_flag("--list-components", listComponents, "Print every component type as JSON and exit");
     cli.add_option("--automate", o.automate, "Read JSON-lines commands from FILE, or stdin with -")
         ->type_name("FILE|-");
-    cli.add_option("--screenshot", o.screenshot, "Render offscreen and save a PNG")->type_name("FILE");
+    cli.add_option("--screenshot", o.screenshot, "Save a PNG of the frame (not available until the renderer lands; exits 2)")->type_name("FILE");
 
     auto* prefs = cli.add_subcommand("prefs", "Inspect or change the saved progress of the profile");
     prefs->require_subcommand(1);

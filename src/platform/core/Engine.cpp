@@ -23,13 +23,13 @@ Engine::Engine(EngineConfig config) : random_(config.seed), scheduler_(*this) {
 Engine::~Engine() {
     tearingDown_ = true;
     // Remove the scene as a load would, then everything else, with hooks.
-    for (GameObject* root : [&] {
-             std::vector<GameObject*> v;
-             for (Transform* t : sceneRoots_) v.push_back(t->gameObject());
-             return v;
-         }())
-        DestroyNow(*root);
-    while (!detachedRoots_.empty()) DestroyNow(*detachedRoots_.back()->gameObject());
+    auto owners = [](const std::vector<Transform*>& list) {
+        std::vector<GameObject*> v;
+        for (Transform* t : list) v.push_back(t->gameObject());
+        return v;
+    };
+    RemoveTrees(owners(sceneRoots_));
+    while (!detachedRoots_.empty()) RemoveTrees(owners(detachedRoots_));
     systems_.clear();
     if (g_current == this) g_current = previous_;
 }
@@ -316,8 +316,10 @@ void Engine::ProcessRemovals() {
             if (Behaviour* b = r.get()) DestroyComponentNow(*b);
         auto objs = std::move(destroyObjects_);
         destroyObjects_.clear();
+        std::vector<GameObject*> batch;
         for (auto& r : objs)
-            if (GameObject* go = r.get()) DestroyNow(*go);
+            if (GameObject* go = r.get()) batch.push_back(go);
+        RemoveTrees(batch);
     }
 }
 
@@ -330,49 +332,82 @@ void Engine::DestroyImmediate(GameObject* object) {
     if (object && object->alive()) DestroyNow(*object);
 }
 
-void Engine::DestroyNow(GameObject& go) {
-    if (go.destroying_) return;
-    std::vector<GameObject*> tree;
-    CollectSubtree(go, tree);
-    for (GameObject* g : tree) g->destroying_ = true;
-    // Deactivate (OnDisable, routines stop), then OnDestroy for awoken components.
-    go.destroying_ = true;
-    {
-        const Transform* parent = go.transform_.parent_;
-        (void)parent;
-        // Refresh treats destroying objects as inactive.
-        for (GameObject* g : tree) {
-            if (!g->activeInHierarchy_) continue;
-            g->activeInHierarchy_ = false;
-            for (auto& c : g->components_) {
-                if (c->routineCount_) scheduler_.StopAll(*c);
-                DeactivateComponent(*c);
-            }
+void Engine::DestroyNow(GameObject& go) { RemoveTrees({&go}); }
+
+// Removes whole trees in phases, so that every hook of the removal still finds
+// every object of every tree alive: first OnDisable everywhere (routines stop),
+// then OnDestroy everywhere, and only then are objects marked dead and freed.
+// A scene switch removes all its roots this way, so a component tidying up in
+// OnDisable may still reach objects of another root.
+void Engine::RemoveTrees(const std::vector<GameObject*>& roots) {
+    // A root inside another doomed tree goes with that tree; each object once.
+    std::vector<GameObject*> doomedRoots;
+    for (GameObject* r : roots) {
+        if (!r || !r->alive() || r->destroying_) continue;
+        if (std::find(doomedRoots.begin(), doomedRoots.end(), r) != doomedRoots.end()) continue;
+        doomedRoots.push_back(r);
+    }
+    std::erase_if(doomedRoots, [&](GameObject* r) {
+        for (Transform* p = r->transform_.parent_; p; p = p->parent_)
+            if (p->owner_->destroying_ || std::find(doomedRoots.begin(), doomedRoots.end(), p->owner_) != doomedRoots.end())
+                return true;
+        return false;
+    });
+    if (doomedRoots.empty()) return;
+    auto collect = [&] {
+        std::vector<GameObject*> all;
+        for (GameObject* r : doomedRoots) CollectSubtree(*r, all);
+        return all;
+    };
+    std::vector<GameObject*> all = collect();
+    for (GameObject* g : all) g->destroying_ = true;  // nothing here activates again
+    for (GameObject* g : all) {
+        if (!g->activeInHierarchy_) continue;
+        g->activeInHierarchy_ = false;
+        std::vector<Behaviour*> comps;
+        for (auto& c : g->components_) comps.push_back(c.get());
+        for (Behaviour* c : comps) {
+            if (c->routineCount_) scheduler_.StopAll(*c);
+            DeactivateComponent(*c);
         }
     }
-    for (GameObject* g : tree)
+    for (GameObject* g : all) {
+        std::vector<Behaviour*> comps;
+        for (auto& c : g->components_) comps.push_back(c.get());
+        for (Behaviour* c : comps) {
+            if (c->routineCount_) scheduler_.StopAll(*c);
+            if (c->awoken_ && c->alive()) Guard(c, "OnDestroy", [&] { c->OnDestroy(); });
+        }
+    }
+    // Hooks may have added children under the doomed trees: take them along.
+    all = collect();
+    for (GameObject* g : all) {
+        g->destroying_ = true;
         for (auto& c : g->components_) {
             if (c->routineCount_) scheduler_.StopAll(*c);
-            if (c->awoken_ && c->alive()) Guard(c.get(), "OnDestroy", [&] { c->OnDestroy(); });
+            c->live_ = false;
             Unlist(*c);
             c->MarkDead();
         }
-    for (GameObject* g : tree) g->MarkDead();
-    // Detach the root of the removed tree.
-    Transform& t = go.transform_;
-    if (t.parent_) {
-        auto& siblings = t.parent_->children_;
-        auto it = std::find(siblings.begin(), siblings.end(), &t);
-        if (it != siblings.end()) siblings.erase(it);
-        t.parent_ = nullptr;
-    } else {
-        for (auto* roots : {&sceneRoots_, &detachedRoots_}) {
-            auto it = std::find(roots->begin(), roots->end(), &t);
-            if (it != roots->end()) roots->erase(it);
+        g->activeInHierarchy_ = false;
+        g->MarkDead();
+    }
+    for (GameObject* r : doomedRoots) {
+        Transform& t = r->transform_;
+        if (t.parent_) {
+            auto& siblings = t.parent_->children_;
+            auto it = std::find(siblings.begin(), siblings.end(), &t);
+            if (it != siblings.end()) siblings.erase(it);
+            t.parent_ = nullptr;
+        } else {
+            for (auto* list : {&sceneRoots_, &detachedRoots_}) {
+                auto it = std::find(list->begin(), list->end(), &t);
+                if (it != list->end()) list->erase(it);
+            }
         }
     }
     // Free children before parents; swap-remove from the object table.
-    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
         GameObject* g = *it;
         const std::size_t idx = g->index_;
         if (idx != objects_.size() - 1) {
@@ -399,8 +434,7 @@ void Engine::ClearScene() {
     std::vector<GameObject*> doomed;
     for (Transform* t : sceneRoots_)
         if (!t->owner_->dontDestroyOnLoad_) doomed.push_back(t->owner_);
-    for (GameObject* go : doomed)
-        if (go->alive()) DestroyNow(*go);
+    RemoveTrees(doomed);
     for (EngineSystem* s : Systems()) s->OnSceneCleared();
 }
 

@@ -181,6 +181,7 @@ private:
     template <class T>
     bool DeferDestroy(T* target, float delay);
     void DestroyNow(GameObject& go);
+    void RemoveTrees(const std::vector<GameObject*>& roots);
     void DestroyComponentNow(Behaviour& b);
     void CollectSubtree(GameObject& go, std::vector<GameObject*>& out);
     GameObject* CopyDetached(const GameObject& original);

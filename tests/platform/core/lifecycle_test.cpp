@@ -288,3 +288,38 @@ TEST_F(LifecycleTest, StartFollowsPriorityToo) {
     e.Step(0.01f);
     EXPECT_EQ(trace, (std::vector<std::string>{"First.Start", "Second.Start"}));
 }
+
+namespace {
+// Tidies another root's object when it goes, as HUD panels do.
+struct Tidier : Behaviour {
+    Ref<GameObject> panel;
+    void OnDisable() override { panel->SetActive(true); }
+    void OnDestroy() override { Trace("tidied " + panel->name); }
+};
+}  // namespace
+MECHA_COMPONENT(Tidier) { t.Field("panel", &Tidier::panel); }
+
+TEST_F(LifecycleTest, SceneRemovalKeepsEveryObjectAliveThroughItsHooks) {
+    Engine e(quiet());
+    auto* panel = e.CreateGameObject("Panel");  // first root: goes first
+    panel->SetActive(false);
+    auto* hud = e.CreateGameObject("Hud");
+    hud->AddComponent<Tidier>()->panel = panel;
+    auto* child = e.CreateGameObject("Child");
+    child->transform().SetParent(&hud->transform());
+    e.Destroy(child);  // queued together with its parent: removed once
+    e.Destroy(hud);
+    e.Step(0.01f);
+    EXPECT_EQ(e.objectCount(), 1u);
+    EXPECT_TRUE(panel->activeInHierarchy());  // the panel stays: its tidier switched it on
+    e.ClearScene();
+    EXPECT_EQ(e.objectCount(), 0u);
+    e.CreateGameObject("Panel2")->SetActive(false);
+    auto* hud2 = e.CreateGameObject("Hud2");
+    hud2->AddComponent<Tidier>()->panel = e.FindByPath("/Panel2");
+    trace.clear();
+    e.ClearScene();
+    EXPECT_FALSE(e.log().Contains("exception"));
+    EXPECT_EQ(trace, (std::vector<std::string>{"tidied Panel2"}));
+    EXPECT_EQ(e.objectCount(), 0u);
+}
