@@ -39,6 +39,9 @@ void TimerUI::Start() {
 void TimerUI::Update() { TimerFunction(); }
 
 void TimerUI::TimerFunction() {
+    // A won level's clock stops where it was: the game runs on behind the
+    // victory dialog, and the level must not then be lost to its clock.
+    if (UIManager::instance && UIManager::instance->victoryStarted()) return;
     // The display shows the reading from before this frame's tick.
     const float shown = myTime;
     timertxt->text = PlainClockText(shown);

@@ -2,6 +2,7 @@
 // The level clock of classic levels and free mode. Counts the level's time
 // limit down on the HUD, shows a warning panel in the last 30 seconds and,
 // at zero, freezes and mutes the game and opens the time-out dialog once.
+// It stops once the level's victory has begun.
 // GameManager sets myTime from the level's LevelStats when the level starts.
 #include <string>
 

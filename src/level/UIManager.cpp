@@ -101,7 +101,9 @@ void UIManager::AddPoints(int enemyPoints) {
 }
 
 void UIManager::TestForVictory() {
-    if (victoryStarted_ || currentPoints < GameManager::instance->levelStats->pointsToWin) return;
+    // A level is decided once: no victory after a defeat, nor once the player is dead.
+    if (victoryStarted_ || defeatStarted_ || currentPoints < GameManager::instance->levelStats->pointsToWin) return;
+    if (GameManager::instance->gameOver) return;
     victoryStarted_ = true;
     Steps()
         .Run("hidecanvas", [&] { SetAllActive(hidecanvas, "hidecanvas", false); })
@@ -148,6 +150,9 @@ void UIManager::LoseDelay() { GameOverUI(false); }
 void UIManager::LoseTimeDelay() { timeover(); }
 
 void UIManager::timeover() {
+    // The clock keeps running behind the victory dialog; a won level stays won.
+    if (victoryStarted_ || defeatStarted_) return;
+    defeatStarted_ = true;
     Steps()
         .Run("levelfailedsound", [&] { GameManager::instance->levelfailedsound->SetActive(true); })
         .Run("LoseDialouge", [&] { LoseDialouge->SetActive(true); })
@@ -161,7 +166,9 @@ void UIManager::timeover() {
 void UIManager::GameOverUI(bool result) {
     // The victory dialog and what it saves and reports happen once per level,
     // however many ways ask for it (the banner's delay, a dialog animation event).
-    if (result && victoryShown_) return;
+    if (result && (victoryShown_ || defeatStarted_)) return;
+    // A defeat (a late shot, the death delay) never follows a victory, nor a defeat.
+    if (!result && (victoryStarted_ || defeatStarted_)) return;
     AudioListener::SetVolume(0);
     Steps steps;
     if (result) {
@@ -191,6 +198,7 @@ void UIManager::GameOverUI(bool result) {
             })
             .Run("interstitial", [&] { AdsManager::Instance->ShowInterstitial(AdPlacement::OnSuccess); });
     } else {
+        defeatStarted_ = true;
         steps.Run("levelfailedsound", [&] { GameManager::instance->levelfailedsound->SetActive(true); })
             .Run("LoseDialouge", [&] { LoseDialouge->SetActive(true); })
             .Run("missile", [&] { MissileLaunch(false); })
@@ -300,6 +308,8 @@ void UIManager::MissileLaunch(bool launch) {
 // ---- Open-world tasks -----------------------------------------------------------------
 
 void UIManager::OpenWorldTaskCompleted() {
+    // The task is won: a death while the next task waits to load changes nothing.
+    victoryStarted_ = true;
     UnlockLevel();
     Steps()
         .Run("hidecontrol", [&] { SetAllActive(hidecontrol, "hidecontrol", false); })

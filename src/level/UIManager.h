@@ -12,6 +12,10 @@
 // (a shot already in flight) still pays its points and coins, but never starts
 // a second victory sequence, a second "LevelPoints" addition or a second
 // analytics event.
+//
+// One outcome per level: once the victory sequence has begun (or an open-world
+// task is won) no defeat or time-out dialog follows, and once the player is
+// dead or a defeat dialog is shown no victory starts.
 #include <memory>
 #include <string>
 #include <vector>
@@ -135,6 +139,7 @@ private:
 
     bool victoryStarted_ = false;
     bool victoryShown_ = false;
+    bool defeatStarted_ = false;  // the defeat or time-out dialog was shown
     platform::ListenerToken nativeAdToken_ = 0;
 };
 
