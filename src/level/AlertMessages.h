@@ -1,22 +1,10 @@
 #pragma once
-// Narrates the level through GameManager's prompt panel: puts its text into
-// the panel when its object is activated and, optionally, another text when
-// it is deactivated. Level designers switch such objects on and off.
-#include <string>
-
-#include "platform/core/Behaviour.h"
+// Narrates the level through GameManager's prompt panel, exactly as
+// PromptMessage does; levels use either name.
+#include "level/PromptMessage.h"
 
 namespace game {
 
-class AlertMessages : public platform::Behaviour {
-public:
-    bool EnableMessageService = false;
-    bool DisableMessageService = false;
-    std::string EnableMessage;
-    std::string DisableMessage;
-
-    void OnEnable() override;
-    void OnDisable() override;
-};
+class AlertMessages : public PromptMessage {};
 
 }  // namespace game

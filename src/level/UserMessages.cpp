@@ -14,15 +14,6 @@ void UserMessages::OnEnable() {
     platform::Time::SetTimeScale(0);  // until the prompt is closed
 }
 
-void UserMessages::OnDisable() {
-    if (DisableMessageService) GameManager::instance->Promptmessage(DisableMessage);
-}
-
-MECHA_COMPONENT(UserMessages) {
-    t.Field("EnableMessageService", &UserMessages::EnableMessageService);
-    t.Field("DisableMessageService", &UserMessages::DisableMessageService);
-    t.Field("EnableMessage", &UserMessages::EnableMessage);
-    t.Field("DisableMessage", &UserMessages::DisableMessage);
-}
+MECHA_COMPONENT(UserMessages) { t.Base<PromptMessage>(); }
 
 }  // namespace game
