@@ -28,6 +28,7 @@
 #include "platform/core/Engine.h"
 #include "platform/kits/analytics/Analytics.h"
 #include "platform/kits/minimap/MiniMap.h"
+#include "platform/kits/weapons/MissileLauncher.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -83,6 +84,10 @@ protected:
         ui = Make("UIManager", root)->AddComponent<game::UIManager>();
         for (int i = 0; i < 3; ++i) ui->Controls.push_back(Make("Control" + std::to_string(i), root));
         ui->playerControls = Make("PlayerControls", root, false);
+        // One of the player's launchers, listed with the HUD manager as in the scene.
+        GameObject* launcherObject = Make("Launcher", root);
+        launcher = launcherObject->AddComponent<MissileLauncher>();
+        ui->missile.push_back(launcherObject);
         ui->gainedPTS = MakeText("GainedPoints");
         ui->freemodePTS = MakeText("FreeModePoints");
         ui->totalPTS = MakeText("TotalPoints");
@@ -254,6 +259,7 @@ protected:
     game::TimerUI* timerUI = nullptr;
     game::QuestTimer* questTimer = nullptr;
     Animator* robotAnim = nullptr;
+    MissileLauncher* launcher = nullptr;
 };
 
 }  // namespace gmtest

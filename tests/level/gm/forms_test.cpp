@@ -93,6 +93,11 @@ struct FormChange {
     std::vector<ObjectRef GameManager::*> shownAfter;
     std::vector<ObjectRef GameManager::*> hiddenAfter;
     std::vector<int> canvasesShown, canvasesHidden;
+    // Cameras and canvases right after the call, until the wait elapses: the
+    // ones the change switches off, and the ones it leaves as they were.
+    std::vector<ObjectRef GameManager::*> shownNow;
+    std::vector<ObjectRef GameManager::*> hiddenNow;
+    std::vector<int> canvasesShownNow, canvasesHiddenNow;
 };
 
 class EachFormCode : public Forms, public ::testing::WithParamInterface<FormChange> {};
@@ -105,6 +110,14 @@ TEST_P(EachFormCode, ChangesThroughTheModelAndTakesOverAfterItsWait) {
     Transform* oldTarget = enemyCar->TargetPlayer.get();
 
     gm->Transformation(c.code);
+    const auto expectDuringChange = [&](const char* when) {
+        SCOPED_TRACE(when);
+        for (auto field : c.shownNow) EXPECT_TRUE(Active(gm->*field)) << (gm->*field)->name;
+        for (auto field : c.hiddenNow) EXPECT_FALSE(Active(gm->*field)) << (gm->*field)->name;
+        for (int i : c.canvasesShownNow) EXPECT_TRUE(Active(gm->canvas[i])) << "canvas " << i;
+        for (int i : c.canvasesHiddenNow) EXPECT_FALSE(Active(gm->canvas[i])) << "canvas " << i;
+    };
+    expectDuringChange("right after the call");
     GameObject& model = *(gm->*c.model);
     GameObject& to = *(gm->*c.to);
     EXPECT_EQ(gm->player_num, c.code);
@@ -122,6 +135,7 @@ TEST_P(EachFormCode, ChangesThroughTheModelAndTakesOverAfterItsWait) {
     EXPECT_EQ(model.GetComponent<Animator>()->GetCurrentStateName(), c.trigger);
 
     Run(c.wait - 0.05f);
+    expectDuringChange("just before the wait elapses");
     EXPECT_TRUE(gm->isTransforming);
     EXPECT_FALSE(to.activeSelf());
     model.transform().SetPosition({20, 0, 30});  // the model moved during the change
@@ -144,17 +158,23 @@ INSTANTIATE_TEST_SUITE_P(
     Codes, EachFormCode,
     ::testing::Values(
         FormChange{0, &G::robotPlayer, &G::Heliplayer, &G::transformAnim, "Fwd", 3.0f, true,
-                   {&G::heliCamera, &G::heli_canvas}, {&G::mainCamera}, {2}, {0}},
+                   {&G::heliCamera, &G::heli_canvas}, {&G::mainCamera}, {2}, {0},
+                   {}, {&G::mainCamera, &G::heliCamera, &G::heli_canvas}, {}, {0, 2}},
         FormChange{1, &G::Heliplayer, &G::robotPlayer, &G::transformAnim, "Rev", 3.0f, true,
-                   {&G::mainCamera}, {&G::heliCamera, &G::heli_canvas}, {0, 2}, {}},
+                   {&G::mainCamera}, {&G::heliCamera, &G::heli_canvas}, {0, 2}, {},
+                   {}, {&G::heliCamera, &G::heli_canvas, &G::mainCamera}, {2}, {0}},
         FormChange{2, &G::robotPlayer, &G::carPlayer, &G::car_T_Anim, "Rev", 2.5f, true,
-                   {&G::car_Canvas, &G::car_Camera}, {&G::mainCamera}, {}, {0, 2}},
+                   {&G::car_Canvas, &G::car_Camera}, {&G::mainCamera}, {}, {0, 2},
+                   {&G::mainCamera}, {&G::car_Canvas, &G::car_Camera}, {0}, {2}},
         FormChange{3, &G::carPlayer, &G::robotPlayer, &G::car_T_Anim, "Fwd", 3.0f, false,
-                   {&G::mainCamera}, {&G::car_Canvas, &G::car_Camera}, {0, 2}, {}},
+                   {&G::mainCamera}, {&G::car_Canvas, &G::car_Camera}, {0, 2}, {},
+                   {}, {&G::car_Canvas, &G::car_Camera, &G::mainCamera}, {}, {0, 2}},
         FormChange{4, &G::robotPlayer, &G::dinoPlayer, &G::lion_Anim, "Fwd", 4.0f, true,
-                   {&G::dino_Camera, &G::dino_canvas}, {&G::mainCamera}, {}, {0}},
+                   {&G::dino_Camera, &G::dino_canvas}, {&G::mainCamera}, {}, {0},
+                   {}, {&G::mainCamera, &G::dino_Camera, &G::dino_canvas}, {2}, {0}},
         FormChange{5, &G::dinoPlayer, &G::robotPlayer, &G::lion_Anim, "Rev", 4.0f, false,
-                   {&G::mainCamera}, {&G::dino_Camera, &G::dino_canvas}, {0, 2}, {}}),
+                   {&G::mainCamera}, {&G::dino_Camera, &G::dino_canvas}, {0, 2}, {},
+                   {}, {&G::dino_canvas, &G::dino_Camera, &G::mainCamera}, {2}, {0}}),
     [](const auto& info) { return "Code" + std::to_string(info.param.code); });
 
 TEST_F(Forms, CarWaitsOneUnitAboveTheChangeModel) {
