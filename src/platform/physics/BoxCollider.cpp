@@ -19,13 +19,7 @@ std::array<Vector3, 8> BoxCollider::WorldCorners() const {
 }
 
 Bounds BoxCollider::bounds() const {
-    const auto corners = WorldCorners();
-    Bounds b{corners[0], corners[0]};
-    for (const Vector3& p : corners) {
-        b.min = glm::min(b.min, p);
-        b.max = glm::max(b.max, p);
-    }
-    return b;
+    return Bounds::Around(WorldCorners());
 }
 
 MECHA_COMPONENT(BoxCollider) {

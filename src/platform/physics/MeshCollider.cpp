@@ -47,14 +47,7 @@ std::vector<Vector3> MeshCollider::WorldVertices() const {
 }
 
 Bounds MeshCollider::bounds() const {
-    const std::vector<Vector3> w = WorldVertices();
-    if (w.empty()) return {transform()->position(), transform()->position()};
-    Bounds b{w[0], w[0]};
-    for (const Vector3& p : w) {
-        b.min = glm::min(b.min, p);
-        b.max = glm::max(b.max, p);
-    }
-    return b;
+    return Bounds::Around(WorldVertices(), transform()->position());
 }
 
 MECHA_COMPONENT(MeshCollider) {
