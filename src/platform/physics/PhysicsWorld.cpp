@@ -631,7 +631,10 @@ Vector3 PhysicsWorld::VelocityOf(const Collider& c) const {
 }
 
 void PhysicsWorld::UpdateContacts() {
-    std::map<PairKey, Pair> now;
+    // Touching pairs of this step, gathered per contact point, then sorted by
+    // key and merged: a sorted vector, like pairs_, so that comparing the two
+    // is one walk and nothing is allocated per pair but its contact list.
+    std::vector<std::pair<PairKey, Pair>> now;
     btDispatcher& dispatcher = *bt_->world.getDispatcher();
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
@@ -647,8 +650,10 @@ void PhysicsWorld::UpdateContacts() {
             const bool swap = c1->creationOrder() < c0->creationOrder();
             Collider* a = swap ? c1 : c0;
             Collider* b = swap ? c0 : c1;
-            auto [it, fresh] = now.try_emplace(PairKey{a->creationOrder(), b->creationOrder()});
-            Pair& pair = it->second;
+            const PairKey key{a->creationOrder(), b->creationOrder()};
+            const bool fresh = now.empty() || !(now.back().first == key);
+            if (fresh) now.emplace_back(key, Pair{});
+            Pair& pair = now.back().second;
             if (fresh) {
                 pair.a = Ref<Collider>(a);
                 pair.b = Ref<Collider>(b);
@@ -669,32 +674,59 @@ void PhysicsWorld::UpdateContacts() {
         }
     }
 
+    // Points of one collider pair usually come together; merge any that did not.
+    std::stable_sort(now.begin(), now.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        if (kept > 0 && now[kept - 1].first == now[i].first) {
+            auto& into = now[kept - 1].second.contacts;
+            auto& from = now[i].second.contacts;
+            into.insert(into.end(), from.begin(), from.end());
+        } else {
+            if (kept != i) now[kept] = std::move(now[i]);
+            ++kept;
+        }
+    }
+    now.resize(kept);
+
     std::vector<PairKey> enters, stays;
     std::vector<Pair> exits;
-    for (auto& [key, pair] : now) (pairs_.count(key) ? stays : enters).push_back(key);
-    for (auto& [key, pair] : pairs_)
-        if (!now.count(key)) exits.push_back(pair);
+    std::size_t o = 0;
+    for (auto& [key, pair] : now) {
+        while (o < pairs_.size() && pairs_[o].first < key) exits.push_back(std::move(pairs_[o++].second));
+        if (o < pairs_.size() && pairs_[o].first == key) {
+            stays.push_back(key);
+            ++o;
+        } else {
+            enters.push_back(key);
+        }
+    }
+    while (o < pairs_.size()) exits.push_back(std::move(pairs_[o++].second));
     pairs_ = std::move(now);
 
     for (int phase = 0; phase < 2; ++phase)
         for (const PairKey& key : phase == 0 ? enters : stays) {
-            auto it = pairs_.find(key);
-            if (it == pairs_.end()) continue;  // ended by an earlier callback
-            Deliver(it->second, phase);
+            Pair* pair = FindPair(key);
+            if (!pair) continue;  // ended by an earlier callback
+            Deliver(*pair, phase);
         }
     for (const Pair& pair : exits) Deliver(pair, 2);
 }
 
+PhysicsWorld::Pair* PhysicsWorld::FindPair(const PairKey& key) {
+    auto it = std::lower_bound(pairs_.begin(), pairs_.end(), key,
+                               [](const auto& entry, const PairKey& k) { return entry.first < k; });
+    return it != pairs_.end() && it->first == key ? &it->second : nullptr;
+}
+
 void PhysicsWorld::SendExits(Collider& c) {
     std::vector<Pair> ended;
-    for (auto it = pairs_.begin(); it != pairs_.end();) {
-        if (it->second.a.get() == &c || it->second.b.get() == &c) {
-            ended.push_back(std::move(it->second));
-            it = pairs_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    std::erase_if(pairs_, [&](auto& entry) {
+        Pair& pair = entry.second;
+        if (pair.a.get() != &c && pair.b.get() != &c) return false;
+        ended.push_back(std::move(pair));
+        return true;
+    });
     for (const Pair& pair : ended) Deliver(pair, 2);
 }
 

@@ -125,6 +125,7 @@ private:
         friend bool operator<(const PairKey& a, const PairKey& b) {
             return a.lo != b.lo ? a.lo < b.lo : a.hi < b.hi;
         }
+        friend bool operator==(const PairKey& a, const PairKey& b) { return a.lo == b.lo && a.hi == b.hi; }
     };
     struct RawContact {
         Vector3 onA, onB;   // surface points
@@ -159,7 +160,8 @@ private:
     Vector3 gravity_{0, -9.81f, 0};
     std::vector<Collider*> colliders_;  // in the world, in creation order
     std::vector<Rigidbody*> bodies_;
-    std::map<PairKey, Pair> pairs_;
+    std::vector<std::pair<PairKey, Pair>> pairs_;  // sorted by key
+    Pair* FindPair(const PairKey& key);
     std::uint64_t stepCount_ = 0;
     bool aabbsStale_ = false;
     friend class CharacterController;
