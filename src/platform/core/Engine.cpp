@@ -7,10 +7,6 @@ namespace platform {
 
 namespace {
 Engine* g_current = nullptr;
-
-bool ListLess(const Engine*, int pa, std::uint64_t sa, int pb, std::uint64_t sb) {
-    return pa != pb ? pa < pb : sa < sb;
-}
 }  // namespace
 
 Engine::Engine(EngineConfig config) : random_(config.seed), scheduler_(*this) {
@@ -494,17 +490,13 @@ void Engine::ListAdd(HookList& list, Behaviour& b) {
         list.pending.push_back(e);
         return;
     }
-    auto it = std::upper_bound(list.items.begin(), list.items.end(), e, [](const HookEntry& x, const HookEntry& y) {
-        return ListLess(nullptr, x.priority, x.seq, y.priority, y.seq);
-    });
+    auto it = std::upper_bound(list.items.begin(), list.items.end(), e);
     list.items.insert(it, e);
 }
 
 void Engine::ListRemove(HookList& list, Behaviour& b) {
     const HookEntry e{b.type_->priority, b.seq_, &b};
-    auto it = std::lower_bound(list.items.begin(), list.items.end(), e, [](const HookEntry& x, const HookEntry& y) {
-        return ListLess(nullptr, x.priority, x.seq, y.priority, y.seq);
-    });
+    auto it = std::lower_bound(list.items.begin(), list.items.end(), e);
     if (it != list.items.end() && it->b == &b) {
         it->b = nullptr;
         ++list.holes;
@@ -542,9 +534,7 @@ void Engine::RunHook(HookList& list, Hook hook) {
         std::erase_if(list.items, [](const HookEntry& e) { return e.b == nullptr; });
         list.holes = 0;
         for (const HookEntry& e : list.pending) {
-            auto it = std::upper_bound(list.items.begin(), list.items.end(), e, [](const HookEntry& x, const HookEntry& y) {
-                return ListLess(nullptr, x.priority, x.seq, y.priority, y.seq);
-            });
+            auto it = std::upper_bound(list.items.begin(), list.items.end(), e);
             list.items.insert(it, e);
         }
         list.pending.clear();

@@ -152,6 +152,10 @@ private:
         int priority;
         std::uint64_t seq;
         Behaviour* b;
+        // Run order: type priority, then creation order.
+        friend bool operator<(const HookEntry& x, const HookEntry& y) {
+            return x.priority != y.priority ? x.priority < y.priority : x.seq < y.seq;
+        }
     };
     struct HookList {
         std::vector<HookEntry> items;
