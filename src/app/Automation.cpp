@@ -241,6 +241,14 @@ json SavedKeys(const json&, AutomationContext&) {
 
 json ListCommands(const json&, AutomationContext&) { return Ok({{"commands", AutomationCommands::Names()}}); }
 
+// {"cmd":"application_pause","paused":true}: the game as the system sends it
+// to the background (true) or brings it back (false).
+json ApplicationPause(const json& request, AutomationContext& ctx) {
+    const json& paused = Require(request, "paused");
+    if (!paused.is_boolean()) throw AutomationError("\"paused\" must be true or false, got " + Short(paused));
+    return Ok({{"called", ctx.engine.SendApplicationPause(paused.get<bool>())}});
+}
+
 json Quit(const json&, AutomationContext& ctx) {
     ctx.quit = true;
     return Ok();
@@ -256,6 +264,7 @@ const bool kBuiltIns = [] {
     AutomationCommands::Register("log", TakeLog);
     AutomationCommands::Register("prefs", SavedKeys);
     AutomationCommands::Register("commands", ListCommands);
+    AutomationCommands::Register("application_pause", ApplicationPause);
     AutomationCommands::Register("quit", Quit);
     return true;
 }();

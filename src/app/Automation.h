@@ -28,6 +28,9 @@
 //   {"cmd":"log"}                                 log lines written since the last "log"
 //       -> {"ok":true, "lines":[{"level":"warning", "frame":3, "text":"..."}]}
 //   {"cmd":"commands"}                            the names of every command
+//   {"cmd":"application_pause","paused":true}     the game goes to the background
+//       -> {"ok":true, "called":2}                (false: it comes back; the
+//                                                 components that heard it)
 //   {"cmd":"quit"}                                answer, then end the session
 //
 // The command set is open: another file adds commands with

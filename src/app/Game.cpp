@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iostream>
+#include <optional>
 
 #include <SDL.h>
 
@@ -201,10 +202,21 @@ void Game::AttachWindow(Window& window) {
         input.SetScreenSize(w, h);
     };
     resize(window.width(), window.height());
-    window.AddListener([&input, &window, resize](const SDL_Event& event) {
+    window.AddListener([&e, &input, &window, resize, inBackground = false](const SDL_Event& event) mutable {
         input.HandleSdlEvent(event);
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             resize(window.width(), window.height());
+        // Minimising the window (or the system sending the game to the
+        // background) pauses the application; coming back resumes it.
+        std::optional<bool> background;
+        if (event.type == SDL_APP_WILLENTERBACKGROUND) background = true;
+        if (event.type == SDL_APP_DIDENTERFOREGROUND) background = false;
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_MINIMIZED) background = true;
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_RESTORED) background = false;
+        if (background && *background != inBackground) {
+            inBackground = *background;
+            e.SendApplicationPause(inBackground);
+        }
     });
     // Sound is welcome but not required: without a device the game runs silent.
     std::string error;

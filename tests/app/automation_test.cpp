@@ -31,6 +31,7 @@ struct Crate : Behaviour {
     void Follow(GameObject* go) { target = go; }
     void Jam() { throw std::runtime_error("lid stuck"); }
     void Quit() { engine().RequestQuit(); }
+    void OnApplicationPause(bool paused) { label = paused ? "asleep" : "awake"; }
 };
 
 class AutomationTest : public testing::Test {
@@ -79,6 +80,7 @@ MECHA_COMPONENT(Crate) {
     t.Op("Follow", &Crate::Follow);
     t.Op("Jam", &Crate::Jam);
     t.Op("Quit", &Crate::Quit);
+    t.Op("OnApplicationPause", &Crate::OnApplicationPause);
 }
 
 TEST_F(AutomationTest, AdvanceRunsFramesAtTheFixedFrameTime) {
@@ -202,6 +204,17 @@ TEST_F(AutomationTest, LogAndPrefsReportWhatHappened) {
     EXPECT_EQ(a["keys"], json({{"MusicVolume", {{"type", "float"}, {"value", 0.5}}},
                                {"player", {{"type", "string"}, {"value", "Rex"}}},
                                {"totalGolds", {{"type", "int"}, {"value", 120}}}}));
+}
+
+TEST_F(AutomationTest, ApplicationPauseReachesTheActiveComponents) {
+    json a = Send(R"({"cmd":"application_pause","paused":true})");
+    ASSERT_EQ(a["ok"], true) << a.dump();
+    EXPECT_EQ(a["called"], 1);
+    EXPECT_EQ(component().label, "asleep");
+    Send(R"({"cmd":"application_pause","paused":false})");
+    EXPECT_EQ(component().label, "awake");
+    ExpectError(R"({"cmd":"application_pause","paused":"yes"})", "\"paused\" must be true or false");
+    ExpectError(R"({"cmd":"application_pause"})", "missing \"paused\"");
 }
 
 TEST_F(AutomationTest, SessionAnswersEveryLineAndStopsAtQuit) {

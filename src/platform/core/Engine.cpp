@@ -189,6 +189,32 @@ void Engine::Reparent(GameObject* go, GameObject* parent, bool worldPositionStay
     Refresh(*go);
 }
 
+int Engine::SendApplicationPause(bool paused) {
+    // Collected first: a receiver may create, remove or deactivate objects.
+    std::vector<std::pair<Ref<Behaviour>, const OpInfo*>> receivers;
+    std::vector<Transform*> pending(sceneRoots_.rbegin(), sceneRoots_.rend());
+    while (!pending.empty()) {
+        Transform* t = pending.back();
+        pending.pop_back();
+        GameObject* go = t->gameObject();
+        if (!t->alive() || !go->activeInHierarchy()) continue;
+        for (Behaviour* b : go->GetComponents<Behaviour>())
+            if (b->enabled())
+                if (const OpInfo* op = b->type().FindOp("OnApplicationPause")) receivers.emplace_back(Ref<Behaviour>(b), op);
+        const auto& kids = t->children();
+        pending.insert(pending.end(), kids.rbegin(), kids.rend());
+    }
+    int called = 0;
+    for (auto& [ref, op] : receivers) {
+        Behaviour* b = ref.get();
+        Value arg;
+        if (!b || !b->isActiveAndEnabled() || !ConvertValue(Value(paused), op->arg, arg)) continue;
+        ++called;
+        Guard(b, "OnApplicationPause", [&] { op->call(*b, arg); });
+    }
+    return called;
+}
+
 void Engine::DontDestroyOnLoad(GameObject* object) {
     if (!object) return;
     Transform* root = object->transform_.root();

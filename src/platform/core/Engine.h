@@ -109,6 +109,11 @@ public:
     float listenerVolume() const { return listenerVolume_; }
     void SetListenerVolume(float v) { listenerVolume_ = v < 0 ? 0 : v; }
     void RequestQuit() { quitRequested_ = true; }
+    // The application went to the background (`paused`) or came back: calls
+    // the operation "OnApplicationPause" with `paused` on every enabled
+    // component of every active object of the scene that has it. Returns how
+    // many were called.
+    int SendApplicationPause(bool paused);
     bool quitRequested() const { return quitRequested_; }
 
     // The engine module of type T, created on first use as T(Engine&).

@@ -26,6 +26,7 @@ struct Probe : Behaviour {
     void OnDisable() override { Trace(label + ".OnDisable"); }
     void OnDestroy() override { Trace(label + ".OnDestroy"); }
     void Ping() { Trace(label + ".Ping"); }
+    void OnApplicationPause(bool paused) { Trace(label + (paused ? ".paused" : ".resumed")); }
     Coroutine Waiter() {
         co_await NextFrame();
         Trace(label + ".routine");
@@ -53,6 +54,7 @@ struct Late : Behaviour {
 MECHA_COMPONENT(Probe) {
     t.Field("label", &Probe::label);
     t.Op("Ping", &Probe::Ping);
+    t.Op("OnApplicationPause", &Probe::OnApplicationPause);
 }
 MECHA_COMPONENT(Early) { t.Priority(-10); }
 MECHA_COMPONENT(Late) { t.Priority(10); }
@@ -245,6 +247,30 @@ TEST_F(LifecycleTest, MessagesReachComponentsWithTheOperation) {
     EXPECT_EQ(go->SendMessage("Ping"), 2);
     EXPECT_EQ(trace, (std::vector<std::string>{"one.Ping", "two.Ping"}));
     EXPECT_EQ(go->SendMessage("Nope"), 0);
+}
+
+TEST_F(LifecycleTest, ApplicationPauseReachesEnabledComponentsOfActiveObjectsOnly) {
+    Engine e(quiet());
+    auto* root = e.CreateGameObject("root");
+    root->AddComponent<Probe>()->label = "root";
+    auto* child = e.CreateGameObject("child");
+    child->transform().SetParent(&root->transform());
+    child->AddComponent<Probe>()->label = "child";
+    auto* hidden = e.CreateGameObject("hidden");
+    hidden->AddComponent<Probe>()->label = "hidden";
+    hidden->SetActive(false);
+    auto* off = e.CreateGameObject("off")->AddComponent<Probe>();
+    off->label = "off";
+    off->SetEnabled(false);
+    auto* kept = e.CreateGameObject("kept");
+    kept->AddComponent<Probe>()->label = "kept";
+    e.DontDestroyOnLoad(kept);
+    trace.clear();
+
+    EXPECT_EQ(e.SendApplicationPause(true), 3);
+    EXPECT_EQ(e.SendApplicationPause(false), 3);
+    EXPECT_EQ(trace, (std::vector<std::string>{"root.paused", "child.paused", "kept.paused", "root.resumed",
+                                               "child.resumed", "kept.resumed"}));
 }
 
 namespace {

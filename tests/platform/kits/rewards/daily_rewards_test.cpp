@@ -106,9 +106,9 @@ TEST_F(DailyRewardsTest, TheClaimableCheckRunsAtStartOnResumeAndOnRefresh) {
 
     rewards->Claim();
     clock->Advance(30 * kHour);
-    rewards->OnApplicationPause(true);  // going to the background checks nothing
+    engine.SendApplicationPause(true);  // going to the background checks nothing
     EXPECT_TRUE(claimableHeard.empty());
-    rewards->OnApplicationPause(false);
+    engine.SendApplicationPause(false);
     rewards->OpenPanel();
     rewards->Refresh();
     EXPECT_EQ(claimableHeard, (std::vector<int>{2, 2, 2}));
