@@ -278,22 +278,37 @@ void GameManager::Cutscenemessage(std::string message) {
 // ---- Health and forms ---------------------------------------------------
 
 void GameManager::ReducePlayerHealth(float damage) {
-    playerHealth -= damage;
-    healthbar->SetFillAmount(playerHealth / temphealth);
-    if (playerHealth > 0 || !deadOnce) return;
+    // A badly wired health bar, death effect or control group is named in the
+    // log, but never keeps the player alive or the defeat screen away: every
+    // step runs, and the faults are thrown together at the end.
+    std::string faults;
+    auto step = [&faults](const char* what, auto&& run) {
+        try {
+            run();
+        } catch (const MissingReference& e) {
+            faults += (faults.empty() ? "" : "; ") + std::string(what) + ": " + e.what();
+        }
+    };
 
-    gameOver = true;
-    deadOnce = false;
-    if (auto* robot = activePlayer->GetComponent<PlayerShootingControls>()) {
-        robot->anim->SetTrigger("Death");
-        Transform& at = activePlayer->transform();
-        GameObject* wreck = platform::Instantiate(*blast, at.position(), at.rotation());
-        platform::Destroy(wreck, kBlastLifetime);
+    playerHealth -= damage;
+    step("healthbar", [&] { healthbar->SetFillAmount(playerHealth / temphealth); });
+    if (playerHealth <= 0 && deadOnce) {
+        gameOver = true;
+        deadOnce = false;
+        step("death effect", [&] {
+            if (auto* robot = activePlayer->GetComponent<PlayerShootingControls>()) {
+                robot->anim->SetTrigger("Death");
+                Transform& at = activePlayer->transform();
+                GameObject* wreck = platform::Instantiate(*blast, at.position(), at.rotation());
+                platform::Destroy(wreck, kBlastLifetime);
+            }
+        });
+        UIManager& ui = *UIManager::instance;
+        step("UIManager.Controls[0]", [&] { SetActive(At(ui.Controls, 0, "UIManager.Controls"), false); });
+        step("UIManager.Controls[1]", [&] { SetActive(At(ui.Controls, 1, "UIManager.Controls"), false); });
+        ui.Invoke("LoseDelay", kLoseDelay);
     }
-    UIManager& ui = *UIManager::instance;
-    SetActive(At(ui.Controls, 0, "UIManager.Controls"), false);
-    SetActive(At(ui.Controls, 1, "UIManager.Controls"), false);
-    ui.Invoke("LoseDelay", kLoseDelay);
+    if (!faults.empty()) throw MissingReference("GameManager.ReducePlayerHealth: " + faults);
 }
 
 void GameManager::Transformation(int player) {

@@ -1,6 +1,7 @@
 #include "level/LevelStatistics.h"
 
 #include <string>
+#include <string_view>
 
 #include "level/UIManager.h"
 #include "menus/playerPreferenceManagerScript.h"
@@ -8,6 +9,11 @@
 #include "platform/core/Registry.h"
 
 namespace game {
+
+namespace {
+// A checkpoint without its object is still cleared by its events.
+constexpr const char* kNothingShown = "nothing is shown for it, but its events still count";
+}  // namespace
 
 void LevelStatistics::UpdateKillCount() {
     // Kills during the wait for the win signal count for nothing.
@@ -18,7 +24,8 @@ void LevelStatistics::UpdateKillCount() {
 
 void LevelStatistics::CheckEnemyWave() {
     if (CurrentEnemyArrayIterator < 0 || CurrentEnemyArrayIterator >= static_cast<int>(NumberOfEnemies.size())) {
-        ReportBadData("NumberOfEnemies", CurrentEnemyArrayIterator, NumberOfEnemies.size());
+        ReportBadData("NumberOfEnemies", CurrentEnemyArrayIterator, NumberOfEnemies.size(),
+                      "the task cannot go past it");
         return;
     }
     if (EnemyKillCountIterator >= NumberOfEnemies[CurrentEnemyArrayIterator]) {
@@ -37,7 +44,7 @@ void LevelStatistics::UpdateCheckpoint() {
         if (CurrentCheckpoint < objects)
             Checkpoints[CurrentCheckpoint]->SetActive(true);
         else
-            ReportBadData("Checkpoints", CurrentCheckpoint, Checkpoints.size());
+            ReportBadData("Checkpoints", CurrentCheckpoint, Checkpoints.size(), kNothingShown);
     } else {
         Invoke("SendWinSignal", winSignalDelay);
     }
@@ -51,19 +58,21 @@ void LevelStatistics::SendWinSignal() {
 
 void LevelStatistics::StartCheckpoint() {
     if (CurrentCheckpoint < 0 || CurrentCheckpoint >= static_cast<int>(Checkpoints.size())) {
-        ReportBadData("Checkpoints", CurrentCheckpoint, Checkpoints.size());
+        ReportBadData("Checkpoints", CurrentCheckpoint, Checkpoints.size(), kNothingShown);
         return;
     }
     Checkpoints[CurrentCheckpoint]->SetActive(true);
 }
 
-void LevelStatistics::ReportBadData(const char* what, int index, std::size_t size) {
-    if (reported_) return;
-    reported_ = true;
+void LevelStatistics::ReportBadData(const char* what, int index, std::size_t size, const char* consequence) {
+    // Once per list: a task short of both is told about both.
+    bool& reported = std::string_view(what) == "Checkpoints" ? reportedCheckpoints_ : reportedCounts_;
+    if (reported) return;
+    reported = true;
     engine().log().Warning("LevelStatistics on " + gameObject()->Path() + ": checkpoint " +
                            std::to_string(CurrentCheckpoint) + " needs " + what + "[" + std::to_string(index) +
                            "], which does not exist (" + std::to_string(size) + " assigned, NumberOfCheckpoints " +
-                           std::to_string(NumberOfCheckpoints) + "); the task cannot go past it");
+                           std::to_string(NumberOfCheckpoints) + "); " + consequence);
 }
 
 MECHA_COMPONENT(LevelStatistics) {

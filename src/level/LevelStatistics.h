@@ -6,10 +6,10 @@
 // winSignalDelay seconds.
 //
 // Events that arrive once every checkpoint is cleared (kills in the moments
-// before the win signal) count for nothing and never index past the lists; a
-// task whose data names more checkpoints than it has objects, or fewer counts
-// than checkpoints, is reported once in the log and played as far as its data
-// reaches.
+// before the win signal) count for nothing and never index past the lists.
+// Checkpoints beyond the objects of the list are played unseen (their events
+// still count); a checkpoint without its count stops the task. Each kind of
+// short list is reported once in the log.
 #include <vector>
 
 #include "platform/core/Behaviour.h"
@@ -39,8 +39,9 @@ public:
     bool completed() const { return CurrentCheckpoint >= NumberOfCheckpoints; }
 
 private:
-    void ReportBadData(const char* what, int index, std::size_t size);
-    bool reported_ = false;
+    void ReportBadData(const char* what, int index, std::size_t size, const char* consequence);
+    bool reportedCheckpoints_ = false;
+    bool reportedCounts_ = false;
 };
 
 }  // namespace game

@@ -308,6 +308,9 @@ void UIManager::MissileLaunch(bool launch) {
 // ---- Open-world tasks -----------------------------------------------------------------
 
 void UIManager::OpenWorldTaskCompleted() {
+    // A task is won once: a second win signal would load the task after next.
+    if (taskCompleted_) return;
+    taskCompleted_ = true;
     // The task is won: a death while the next task waits to load changes nothing.
     victoryStarted_ = true;
     UnlockLevel();

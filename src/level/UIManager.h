@@ -14,7 +14,8 @@
 // analytics event.
 //
 // One outcome per level: once the victory sequence has begun (or an open-world
-// task is won) no defeat or time-out dialog follows, and once the player is
+// task is won, which happens once however often the tracker signals it) no
+// defeat or time-out dialog follows, and once the player is
 // dead or a defeat dialog is shown no victory starts.
 #include <memory>
 #include <string>
@@ -140,6 +141,7 @@ private:
     bool victoryStarted_ = false;
     bool victoryShown_ = false;
     bool defeatStarted_ = false;  // the defeat or time-out dialog was shown
+    bool taskCompleted_ = false;  // the open-world task was won
     platform::ListenerToken nativeAdToken_ = 0;
 };
 

@@ -1,5 +1,6 @@
 // The player's health and the changes between the robot and its other forms.
 #include "GameplayRig.h"
+#include "platform/core/Time.h"
 
 namespace gmtest {
 namespace {
@@ -80,6 +81,49 @@ TEST_F(Forms, DeathInAnotherFormHidesControlsWithoutExplosion) {
     EXPECT_FALSE(Active(ui->Controls[1]));
     EXPECT_TRUE(ui->IsInvoking("LoseDelay"));
 }
+
+// A badly wired health bar or death effect is named, but never keeps the
+// player alive or the defeat screen away.
+struct DeathWiring {
+    const char* name;
+    void (*unwire)(GameManager&);
+    const char* named;  // what the fault names
+};
+
+void PrintTo(const DeathWiring& c, std::ostream* os) { *os << c.name; }
+
+class DeathWithBadWiring : public Forms, public ::testing::WithParamInterface<DeathWiring> {};
+
+TEST_P(DeathWithBadWiring, StillKillsAndShowsDefeat) {
+    const DeathWiring& c = GetParam();
+    c.unwire(*gm);
+    try {
+        gm->ReducePlayerHealth(100);
+        ADD_FAILURE() << "the fault is not reported";
+    } catch (const MissingReference& e) {
+        EXPECT_NE(std::string(e.what()).find(c.named), std::string::npos) << e.what();
+    }
+    EXPECT_FLOAT_EQ(gm->playerHealth, 0);
+    EXPECT_TRUE(gm->gameOver);
+    EXPECT_FALSE(gm->deadOnce);
+    for (const ObjectRef& group : {ui->Controls[0], ui->Controls[1]})
+        if (group) EXPECT_FALSE(Active(group));
+    EXPECT_TRUE(ui->IsInvoking("LoseDelay"));
+    Run(2.6f);
+    EXPECT_EQ(Time::timeScale(), 0.0f) << "the defeat screen froze the game";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DeathWithBadWiring,
+    ::testing::Values(
+        DeathWiring{"NoHealthBar", [](GameManager& g) { g.healthbar = nullptr; }, "healthbar"},
+        DeathWiring{"NoRobotAnimation",
+                    [](GameManager& g) { g.robotPlayer->GetComponent<game::PlayerShootingControls>()->anim = nullptr; },
+                    "death effect"},
+        DeathWiring{"NoBlast", [](GameManager& g) { g.blast = nullptr; }, "death effect"},
+        DeathWiring{"NoFirstControlGroup", [](GameManager& g) { game::UIManager::instance->Controls[0] = nullptr; },
+                    "UIManager.Controls[0]"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct FormChange {
     int code;

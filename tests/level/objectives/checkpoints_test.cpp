@@ -105,6 +105,8 @@ TEST_F(Checkpoints, TaskDataShorterThanItsCheckpointCountStopsWithAWarning) {
         EXPECT_EQ(tracker->CurrentCheckpoint, 2);
         EXPECT_EQ(Shown(), "01");
         EXPECT_TRUE(engine.log().Contains("Checkpoints[2], which does not exist (2 assigned"));
+        EXPECT_TRUE(engine.log().Contains("nothing is shown for it, but its events still count"));
+        EXPECT_FALSE(engine.log().Contains("cannot go past")) << "the task does go past it";
         tracker->UpdateKillCount();  // clearing it still wins
         EXPECT_TRUE(tracker->IsInvoking("SendWinSignal"));
     }
@@ -118,6 +120,16 @@ TEST_F(Checkpoints, TaskDataShorterThanItsCheckpointCountStopsWithAWarning) {
         tracker->UpdateKillCount();
         EXPECT_EQ(tracker->CurrentCheckpoint, 1);
         EXPECT_FALSE(tracker->IsInvoking("SendWinSignal"));
+        EXPECT_EQ(engine.log().Count("NumberOfEnemies[1], which does not exist (1 assigned"), 1u);
+        EXPECT_TRUE(engine.log().Contains("the task cannot go past it"));
+    }
+    engine.log().Clear();
+    {
+        SCOPED_TRACE("both lists short: each is reported");
+        Task({1}, 0, 2);
+        tracker->UpdateKillCount();  // checkpoint 1 has neither object nor count
+        tracker->UpdateKillCount();
+        EXPECT_EQ(engine.log().Count("Checkpoints[1], which does not exist (0 assigned"), 1u);
         EXPECT_EQ(engine.log().Count("NumberOfEnemies[1], which does not exist (1 assigned"), 1u);
     }
 }

@@ -226,6 +226,24 @@ TEST_F(HudPlayTest, ACompletedTaskUnlocksShowsTheBannerAndLoadsTheNext) {
     EXPECT_TRUE(engine.Find("NextLevelMarker"));
 }
 
+TEST_F(HudPlayTest, ASecondWinSignalLoadsTheNextTaskOnce) {
+    Prefs::SetInt(game::keys::mode, 1);
+    Prefs::SetInt(CurrentLevel_OpenWorld, 2);
+    Prefs::SetInt(UnlockedLevels_OpenWorld, 2);
+    Build();
+    gm->levelNo = 2;
+    Frames(1);
+    ui->OpenWorldTaskCompleted();
+    Frames(1);
+    ui->OpenWorldTaskCompleted();  // the tracker raising its signal again
+
+    engine.System<SceneManager>().SetObjectsPerFrame(1);  // the load takes several frames
+    Seconds(5.2f);
+    EXPECT_EQ(Prefs::GetInt(CurrentLevel_OpenWorld), 3) << "no task is skipped";
+    EXPECT_EQ(Prefs::GetInt(UnlockedLevels_OpenWorld), 3);
+    EXPECT_EQ(Interstitials("OnSuccess"), 1);
+}
+
 TEST_F(HudPlayTest, NativeAdHookRegistersOnceWhenNoDialogIsOpen) {
     Build();
     Frames(1);
