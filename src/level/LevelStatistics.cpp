@@ -36,6 +36,9 @@ void LevelStatistics::CheckEnemyWave() {
 }
 
 void LevelStatistics::UpdateCheckpoint() {
+    // Once the win signal is on its way, a late call (a scene event, a
+    // cutscene ending twice) must not pay the task's coins a second time.
+    if (winSignalScheduled_) return;
     const int objects = static_cast<int>(Checkpoints.size());
     // The last checkpoint object stays shown.
     if (CurrentCheckpoint >= 0 && CurrentCheckpoint < objects - 1) Checkpoints[CurrentCheckpoint]->SetActive(false);
@@ -46,6 +49,7 @@ void LevelStatistics::UpdateCheckpoint() {
         else
             ReportBadData("Checkpoints", CurrentCheckpoint, Checkpoints.size(), kNothingShown);
     } else {
+        winSignalScheduled_ = true;
         Invoke("SendWinSignal", winSignalDelay);
     }
 }

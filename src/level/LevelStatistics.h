@@ -42,6 +42,7 @@ private:
     void ReportBadData(const char* what, int index, std::size_t size, const char* consequence);
     bool reportedCheckpoints_ = false;
     bool reportedCounts_ = false;
+    bool winSignalScheduled_ = false;
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <climits>
+#include <cmath>
 
 #include <ifaddrs.h>
 #include <net/if.h>
@@ -95,13 +96,26 @@ int Device::apiLevel() {
 }
 
 int Device::systemMemoryMB() {
-    if (Settings::Has(kMemoryKey)) {
-        const int mb = Settings::GetInt(kMemoryKey, -1);
-        if (mb >= 0) return mb;
-        if (Settings::GetJson(kMemoryKey).is_number())
-            KitWarning(std::string("settings: '") + kMemoryKey + "' is negative; using the machine's memory");
+    const Settings::json value = Settings::GetJson(kMemoryKey);
+    if (value.is_null()) return MachineMemoryMB();
+    // Whole megabytes, written as 2048 or 2048.0.
+    if (value.is_number()) {
+        const double mb = value.get<double>();
+        if (mb >= 0 && mb <= INT_MAX && std::floor(mb) == mb) return static_cast<int>(mb);
     }
-    return MachineMemoryMB();
+    const int machine = MachineMemoryMB();
+    // One line per bad value, not one per question.
+    static std::string reported;
+    if (reported != value.dump()) {
+        reported = value.dump();
+        const char* why = !value.is_number()              ? "is not a number"
+                          : value.get<double>() < 0         ? "is negative"
+                          : value.get<double>() > INT_MAX   ? "is too large"
+                                                            : "is not a whole number of megabytes";
+        KitWarning(std::string("settings: '") + kMemoryKey + "' " + why + " (" + reported +
+                   "); using the machine's memory, " + std::to_string(machine) + " MB");
+    }
+    return machine;
 }
 
 NetworkReachability Device::internetReachability() {

@@ -68,9 +68,11 @@ TEST_F(Checkpoints, EventsClearCheckpointsInOrderAndTheLastOneWinsTheTask) {
     EXPECT_TRUE(tracker->completed());
     EXPECT_TRUE(tracker->IsInvoking("SendWinSignal"));
 
-    // Kills while the win signal is on its way change nothing and index nothing.
+    // Kills while the win signal is on its way change nothing and index nothing,
+    // and a late checkpoint event from the scene schedules no second signal.
     tracker->UpdateKillCount();
     tracker->UpdateKillCount();
+    ASSERT_TRUE(tracker->CallOperation("UpdateCheckpoint"));
     EXPECT_EQ(tracker->CurrentCheckpoint, 3);
     EXPECT_EQ(tracker->CurrentEnemyArrayIterator, 3);
     EXPECT_EQ(Shown(), "001");
@@ -83,6 +85,9 @@ TEST_F(Checkpoints, EventsClearCheckpointsInOrderAndTheLastOneWinsTheTask) {
     EXPECT_EQ(Prefs::GetInt(game::keys::totalGolds), 500);
     EXPECT_TRUE(ui->TaskCompleted->activeSelf());
     EXPECT_FALSE(tracker->IsInvoking("SendWinSignal"));
+    Run(3.0f);
+    EXPECT_EQ(Prefs::GetInt(game::keys::totalLevel), 1);
+    EXPECT_EQ(Prefs::GetInt(game::keys::totalGolds), 500);
 }
 
 TEST_F(Checkpoints, WinSignalAddsToTheSavedTotals) {

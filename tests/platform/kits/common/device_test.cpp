@@ -48,6 +48,28 @@ TEST_F(KitTest, SystemMemoryComesFromTheMachineUnlessASettingStandsIn) {
     Settings::Override("device.systemMemoryMB", -5);
     EXPECT_EQ(Device::systemMemoryMB(), Device::MachineMemoryMB());
     EXPECT_TRUE(engine.log().Contains("'device.systemMemoryMB' is negative"));
+
+    // A whole number written with a decimal point still counts.
+    Settings::Override("device.systemMemoryMB", 2048.0);
+    EXPECT_EQ(Device::systemMemoryMB(), 2048);
+
+    // Anything else falls back to the machine, with one line that says what was wrong.
+    struct Bad {
+        Settings::json value;
+        const char* why;
+    };
+    for (const Bad& b : {Bad{1536.5, "is not a whole number of megabytes (1536.5)"},
+                         Bad{-7.25, "is negative (-7.25)"}, Bad{"lots", "is not a number (\"lots\")"},
+                         Bad{5e12, "is too large"}}) {
+        SCOPED_TRACE(b.value.dump());
+        engine.log().Clear();
+        Settings::Override("device.systemMemoryMB", b.value);
+        EXPECT_EQ(Device::systemMemoryMB(), Device::MachineMemoryMB());
+        EXPECT_EQ(Device::systemMemoryMB(), Device::MachineMemoryMB());
+        EXPECT_EQ(engine.log().Count(b.why), 1u);
+        EXPECT_EQ(engine.log().Count("using the machine's memory"), 1u);
+        EXPECT_FALSE(engine.log().Contains("using the default"));
+    }
 }
 
 TEST_F(KitTest, ReachabilitySettingOverridesTheMachine) {
