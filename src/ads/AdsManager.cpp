@@ -58,7 +58,9 @@ void AdsManager::Start() {
     const std::string signature =
         userSignature.empty() ? platform::Settings::GetString("ads.userSignature") : userSignature;
     const bool consent = platform::Prefs::GetInt(keys::IsFirstTime) == 1;
-    sdk.Init(signature, devMode, consent, platform::AdsTargetPlatform::GooglePlay);
+    // Development mode is on when the scene or the "ads.devMode" setting asks for it.
+    const bool development = devMode || platform::Settings::GetBool("ads.devMode");
+    sdk.Init(signature, development, consent, platform::AdsTargetPlatform::GooglePlay);
 
     // The SDK outlives this scene; the handlers let go when this component does.
     const platform::Ref<AdsManager> self(this);

@@ -46,7 +46,7 @@ public:
     bool isNativeAdsCalled = false;
     // The app's signature at the mediation service; empty: the "ads.userSignature" setting.
     std::string userSignature;
-    bool devMode = false;
+    bool devMode = false;  // or the "ads.devMode" setting
     // The house-ad canvas; unset: the first child of this object.
     platform::Ref<platform::GameObject> localAdsCanvas;
     platform::Ref<platform::GameObject> close;

@@ -201,12 +201,15 @@ INSTANTIATE_TEST_SUITE_P(Consent, StartUp,
                                            ConsentCase{"Zero", 0, false}, ConsentCase{"Other", 2, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(AdsTest, SignatureComesFromTheSettingsWhenTheSceneHasNone) {
+TEST_F(AdsTest, SignatureAndDevelopmentModeComeFromTheSettingsWhenTheSceneHasNone) {
     Settings::Override("ads.userSignature", "from-settings");
+    Settings::Override("ads.devMode", true);
     Load();
     Manager().userSignature.clear();
+    Manager().devMode = false;
     engine.Step(kFrame);
     EXPECT_EQ(sdk->userSignature(), "from-settings");
+    EXPECT_TRUE(sdk->devMode());
 }
 
 TEST_F(AdsTest, NextInterstitialIsRequestedAfterOneIsShownOrFailsToShow) {
