@@ -295,10 +295,17 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
     bodies_.push_back(&rb);
     RebuildBody(*px);
     // Colliders below that were scenery (or another body's) now move with this one.
+    // Their contacts end first: the touched object and the receivers change.
+    std::vector<Ref<Collider>> joining;
     for (Collider* c : rb.gameObject()->GetComponentsInChildren<Collider>())
-        if (c->proxy_ && c->attachedRigidbody() == &rb && c->proxy_->body != px) {
-            Unhome(*c);
-            Home(*c);
+        if (c->proxy_ && c->attachedRigidbody() == &rb && c->proxy_->body != px) joining.emplace_back(c);
+    for (const Ref<Collider>& c : joining)
+        if (c && c->proxy_) SendExits(*c.get());
+    if (rb.proxy_ != px) return;  // an exit handler took the body out again
+    for (const Ref<Collider>& c : joining)
+        if (c && c->proxy_ && c->attachedRigidbody() == &rb && c->proxy_->body != px) {
+            Unhome(*c.get());
+            Home(*c.get());
         }
 }
 
@@ -306,6 +313,14 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     BodyProxy* px = rb.proxy_;
     if (!px) return;
     rb.proxy_ = nullptr;  // attachedRigidbody() no longer finds it
+    // The body's contacts end now, while its colliders still move with it, so
+    // that the body's object hears its exits and the other side is told the
+    // body's object was touched (not a child's that is about to become scenery).
+    std::vector<Ref<Collider>> leaving;
+    for (Collider* c : colliders_)
+        if (c->proxy_->body == px) leaving.emplace_back(c);
+    for (const Ref<Collider>& c : leaving)
+        if (c && c->proxy_) SendExits(*c.get());
     std::vector<Collider*> moved;
     for (Collider* c : colliders_)
         if (c->proxy_->body == px) moved.push_back(c);
@@ -454,6 +469,7 @@ void PhysicsWorld::RebuildBody(BodyProxy& b) {
 void PhysicsWorld::CheckColliders(float step) {
     // A collider whose body, trigger flag or shape changed is taken out and put back.
     std::vector<Collider*> rehome;
+    std::vector<Ref<Collider>> moving;  // to another body or to/from trigger: contacts end
     std::vector<BodyProxy*> rebuild;
     for (Collider* c : colliders_) {
         ColliderProxy& px = *c->proxy_;
@@ -466,7 +482,7 @@ void PhysicsWorld::CheckColliders(float step) {
         }
         const bool trigger = c->isTrigger && !c->isCharacterController();
         if (body != px.body || trigger != px.trigger) {
-            rehome.push_back(c);
+            moving.emplace_back(c);
             continue;
         }
         if (px.solidChild) {
@@ -500,6 +516,15 @@ void PhysicsWorld::CheckColliders(float step) {
         Home(*c);
     }
     for (BodyProxy* b : rebuild) RebuildBody(*b);
+    // A trigger that turns solid (or back), or a collider that changed body, starts
+    // its contacts afresh: exits now, enters after the step.
+    for (const Ref<Collider>& c : moving)
+        if (c && c->proxy_) SendExits(*c.get());
+    for (const Ref<Collider>& c : moving)
+        if (c && c->proxy_) {
+            Unhome(*c.get());
+            Home(*c.get());
+        }
 }
 
 void PhysicsWorld::SyncBeforeStep(float step) {

@@ -12,7 +12,10 @@
 //      every enter, then every stay, then every exit, each phase in the
 //      creation order of the pair's colliders.
 // A collider or body leaving the world sends the exits of its contacts at
-// once, to both sides, while both still exist.
+// once, to both sides, while both still exist (a body's exits name the body's
+// object as touched, as its contacts did). A collider that turns from trigger
+// to solid or back, or comes to move with another body, ends its contacts at
+// the start of the step and meets what it touches afresh after it.
 #include <cstdint>
 #include <limits>
 #include <map>

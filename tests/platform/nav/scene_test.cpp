@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/nav/NavMesh.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/NavMeshObstacle.h"
 #include "platform/nav/NavTestSupport.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -42,6 +44,26 @@ TEST_F(SceneMesh, OnlySolidSceneryThatStaysPutIsWalledOff) {
         {"a trigger", [](GameObject&, BoxCollider& c) { c.isTrigger = true; }, false},
         {"a disabled collider", [](GameObject&, BoxCollider& c) { c.SetEnabled(false); }, false},
         {"an inactive object", [](GameObject& g, BoxCollider&) { g.SetActive(false); }, false},
+        // A walker on a kinematic body (an enemy robot) must not stand in a hole of its own.
+        {"a kinematic body that walks by its own agent",
+         [](GameObject& g, BoxCollider&) {
+             g.AddComponent<Rigidbody>()->isKinematic = true;
+             g.AddComponent<NavMeshAgent>();
+         },
+         false},
+        {"a collider below a kinematic walker",
+         [](GameObject& g, BoxCollider& c) {
+             g.AddComponent<Rigidbody>()->isKinematic = true;
+             g.AddComponent<NavMeshAgent>();
+             GameObject& shell = *g.engine().CreateGameObject("Shell");
+             shell.transform().SetParent(&g.transform(), false);
+             shell.AddComponent<BoxCollider>()->size = c.size;
+             c.SetEnabled(false);
+         },
+         false},
+        // The obstacle decides: switched off, its object no longer walls the street.
+        {"a switched-off nav-mesh obstacle",
+         [](GameObject& g, BoxCollider&) { g.AddComponent<NavMeshObstacle>()->SetEnabled(false); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

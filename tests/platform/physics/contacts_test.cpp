@@ -123,6 +123,75 @@ TEST_F(ContactsTest, RemovingAColliderDuringContactSendsExitsAtOnce) {
     }
 }
 
+TEST_F(ContactsTest, ABodyThatLeavesEndsItsChildrensContactsAsTheBody) {
+    // The body's collider sits on a child, as hit volumes and car shells do. Its
+    // exits reach the body's object too, and the other side is told the body's
+    // object was touched, whichever way the body goes.
+    enum class How { Deactivate, Destroy, DisableBody };
+    for (bool trigger : {true, false}) {
+        for (How how : {How::Deactivate, How::Destroy, How::DisableBody}) {
+            SCOPED_TRACE(std::string(trigger ? "trigger child, " : "solid child, ") + std::to_string(static_cast<int>(how)));
+            GameObject* other = StaticBox("Other", {0, -0.5f, 0}, {20, 1, 20});
+            auto* otherLog = other->AddComponent<Recorder>();
+            GameObject* robot = engine.CreateGameObject("Robot");
+            robot->transform().SetPosition({0, 0.5f, 0});
+            auto* rb = robot->AddComponent<Rigidbody>();
+            auto* robotLog = robot->AddComponent<Recorder>();
+            GameObject* part = engine.CreateGameObject("Part");
+            part->transform().SetParent(&robot->transform(), false);
+            part->AddComponent<BoxCollider>()->isTrigger = trigger;
+            if (trigger) {
+                rb->useGravity = false;
+                part->transform().SetLocalPosition({0, -0.4f, 0});  // dips into the ground
+            }
+            auto* partLog = part->AddComponent<Recorder>();
+            Step(3);
+            const std::string kind = trigger ? "Trigger" : "Collision";
+            ASSERT_EQ(otherLog->Count(kind + "Enter"), 1);
+            const std::size_t before = otherLog->events.size();
+            switch (how) {
+                case How::Deactivate: robot->SetActive(false); break;
+                case How::Destroy: engine.DestroyImmediate(robot); break;
+                case How::DisableBody: rb->SetEnabled(false); break;
+            }
+            // At once, before any further step.
+            ASSERT_EQ(otherLog->events.size(), before + 1);
+            EXPECT_EQ(otherLog->events.back(), kind + "Exit " + (trigger ? "Part" : "Robot"));
+            if (how != How::Destroy) {
+                EXPECT_EQ(robotLog->events.back(), kind + "Exit Other");
+                EXPECT_EQ(partLog->events.back(), kind + "Exit Other");
+            }
+            // Scenery now or gone: nothing more is heard.
+            Step();
+            EXPECT_EQ(otherLog->events.size(), before + 1);
+            engine.ClearScene();
+        }
+    }
+}
+
+TEST_F(ContactsTest, SwitchingATriggerToSolidAndBackStartsItsContactsAfresh) {
+    GameObject* ground = StaticBox("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    auto* groundLog = ground->AddComponent<Recorder>();
+    GameObject* car = DynamicBox("Car", {0, 0.5f, 0}, {1, 1, 1});
+    auto* carLog = car->AddComponent<Recorder>();
+    Step(3);
+    ASSERT_EQ(groundLog->events.back(), "CollisionStay Car");
+
+    car->GetComponent<Collider>()->isTrigger = true;
+    Step();
+    EXPECT_EQ(std::vector<std::string>(groundLog->events.end() - 2, groundLog->events.end()),
+              (std::vector<std::string>{"CollisionExit Car", "TriggerEnter Car"}));
+    EXPECT_EQ(std::vector<std::string>(carLog->events.end() - 2, carLog->events.end()),
+              (std::vector<std::string>{"CollisionExit Ground", "TriggerEnter Ground"}));
+
+    car->GetComponent<Collider>()->isTrigger = false;
+    Step();
+    EXPECT_EQ(groundLog->Count("TriggerExit"), 1);
+    EXPECT_EQ(groundLog->Count("TriggerStay"), 0);
+    EXPECT_EQ(groundLog->Count("CollisionEnter"), 2);
+    EXPECT_EQ(groundLog->events.back(), "CollisionEnter Car");
+}
+
 TEST_F(ContactsTest, TriggerChildOfABodyReportsToTheBodysObject) {
     GameObject* robot = engine.CreateGameObject("Robot");
     auto* rb = robot->AddComponent<Rigidbody>();
