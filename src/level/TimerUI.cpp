@@ -19,7 +19,11 @@ ClockParts Split(float seconds) {
 
 std::string TimerUI::ClockText(float seconds) {
     const ClockParts p = Split(seconds);
-    return (p.m < 10 ? "0" : "") + std::to_string(p.m) + (p.s < 10 ? " : 0" : " : ") + std::to_string(p.s);
+    std::string text = p.m < 10 ? "0" : "";
+    text += std::to_string(p.m);
+    text += p.s < 10 ? " : 0" : " : ";
+    text += std::to_string(p.s);
+    return text;
 }
 
 std::string TimerUI::PlainClockText(float seconds) {
