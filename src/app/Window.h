@@ -10,6 +10,10 @@
 
 union SDL_Event;
 
+namespace platform {
+class GlContext;
+}
+
 namespace app {
 
 class Window {
@@ -18,6 +22,8 @@ public:
         std::string title = "Mechapolis";
         int width = 1280;
         int height = 720;
+        bool fullscreen = false;
+        bool vsync = true;
     };
 
     // Opens the window, or returns null with `error` saying why (no display,
@@ -35,8 +41,10 @@ public:
     using Listener = std::function<void(const SDL_Event&)>;
     void AddListener(Listener listener) { listeners_.push_back(std::move(listener)); }
 
+    // The drawable size in pixels.
     int width() const;
     int height() const;
+    platform::GlContext& gl();
 
     // Whether a display can be reached at all: a display server named in the
     // environment, or an SDL video driver chosen that needs none.

@@ -3,19 +3,11 @@
 #include <fstream>
 
 #include "platform/core/Assets.h"
+#include "platform/render/AssetFileContext.h"
 
 namespace platform {
 
 namespace {
-
-class NoContext final : public ReadContext {
-public:
-    GameObject& ResolvePath(const std::string& path) override { throw FieldError("a material cannot refer to " + path); }
-    Object& ResolveAsset(const std::string& kind, const std::string& name) override {
-        throw FieldError("a material cannot refer to " + kind + " " + name);
-    }
-    void Defer(std::function<void()>) override {}
-};
 
 const bool registered = [] {
     Assets::RegisterKind("material", [](Assets& assets, const std::string& name) {
@@ -44,9 +36,20 @@ const bool registered = [] {
 
 }  // namespace
 
+const char* BlendName(MaterialBlend blend) {
+    switch (blend) {
+        case MaterialBlend::Alpha: return "alpha";
+        case MaterialBlend::Additive: return "additive";
+        default: return "opaque";
+    }
+}
+
 std::unique_ptr<Material> Material::Clone() const {
     auto copy = std::make_unique<Material>(name + " (Instance)");
     copy->color = color;
+    copy->emission = emission;
+    copy->blend = blend;
+    copy->unlit = unlit;
     copy->textures_ = textures_;
     copy->colors_ = colors_;
     return copy;
@@ -72,6 +75,7 @@ void Material::SetTextureScale(const std::string& property, const Vector2& scale
 
 Color Material::GetColor(const std::string& property) const {
     if (property == kColor) return color;
+    if (property == kEmissionColor) return emission;
     auto it = colors_.find(property);
     return it == colors_.end() ? Color{} : it->second;
 }
@@ -79,6 +83,8 @@ Color Material::GetColor(const std::string& property) const {
 void Material::SetColor(const std::string& property, const Color& value) {
     if (property == kColor)
         color = value;
+    else if (property == kEmissionColor)
+        emission = value;
     else
         colors_[property] = value;
 }
@@ -87,7 +93,7 @@ std::unique_ptr<Material> Material::FromJson(const std::string& name, const json
                                              const std::function<Texture*(const std::string&)>& resolveTexture) {
     if (!j.is_object()) throw FieldError("a material file holds one JSON object");
     auto m = std::make_unique<Material>(name);
-    NoContext ctx;
+    AssetFileContext ctx("a material");
     for (auto& [key, value] : j.items()) {
         try {
             if (key == "color") {
@@ -102,8 +108,20 @@ std::unique_ptr<Material> Material::FromJson(const std::string& name, const json
                 Vector2 v;
                 FieldCodec<Vector2>::Read(value, v, ctx);
                 m->SetMainTextureScale(v);
+            } else if (key == "emission") {
+                FieldCodec<Color>::Read(value, m->emission, ctx);
+            } else if (key == "blend") {
+                const std::string b = value.is_string() ? value.get<std::string>() : std::string();
+                if (b == "opaque") m->blend = MaterialBlend::Opaque;
+                else if (b == "alpha") m->blend = MaterialBlend::Alpha;
+                else if (b == "additive") m->blend = MaterialBlend::Additive;
+                else codec::Fail("\"opaque\", \"alpha\" or \"additive\"", value);
+            } else if (key == "unlit") {
+                FieldCodec<bool>::Read(value, m->unlit, ctx);
             } else {
-                throw FieldError("unknown key (expected color, mainTexture, mainTextureOffset, mainTextureScale)");
+                throw FieldError(
+                    "unknown key (expected color, mainTexture, mainTextureOffset, mainTextureScale, emission, blend, "
+                    "unlit)");
             }
         } catch (const std::exception& e) {
             throw FieldError("\"" + key + "\": " + e.what());

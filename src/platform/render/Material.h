@@ -1,12 +1,24 @@
 #pragma once
 // A material: a colour, a main texture and the tiling (scale) and offset of
-// each texture property, "_MainTex" being the main one. Materials are assets
+// each texture property, "_MainTex" being the main one, an emitted colour,
+// how it blends, and whether light and fog touch it. Materials are assets
 // (data/materials/NAME.json) shared by every renderer that names them; a
 // renderer makes its own copy when game code asks for Renderer::material().
 //
 //   data/materials/Road.json:
 //     {"color": "#808080", "mainTexture": "asphalt",
-//      "mainTextureScale": [4, 1], "mainTextureOffset": [0, 0]}
+//      "mainTextureScale": [4, 1], "mainTextureOffset": [0, 0],
+//      "emission": "#000000", "blend": "opaque", "unlit": false}
+//
+// Every key is optional. The drawn colour is color x texture, lit by the sun,
+// the lights and the ambient light, plus emission (added unlit, so "#ff8000"
+// glows orange in the dark). blend:
+//   "opaque"    writes depth, drawn front to back, casts shadows;
+//   "alpha"     mixes by color.a x texture alpha, drawn back to front after
+//               the opaque things, no depth write, no shadow;
+//   "additive"  adds its colour (x alpha) to what is behind: glows, flashes.
+// unlit: colour x texture + emission as it is, no light, shadow or fog (UI-like
+// signs, sky domes, path lines).
 //
 // Scene files refer to one as {"material": "Name"}.
 #include <functional>
@@ -21,15 +33,25 @@
 
 namespace platform {
 
+enum class MaterialBlend { Opaque, Alpha, Additive };
+
+const char* BlendName(MaterialBlend blend);
+
 class Material final : public Object {
 public:
     static constexpr const char* kMainTex = "_MainTex";
     static constexpr const char* kColor = "_Color";
+    static constexpr const char* kEmissionColor = "_EmissionColor";
 
     explicit Material(std::string name = "Material") : name(std::move(name)) {}
 
     std::string name;
     Color color;
+    Color emission{0, 0, 0, 1};
+    MaterialBlend blend = MaterialBlend::Opaque;
+    bool unlit = false;
+
+    bool transparent() const { return blend != MaterialBlend::Opaque; }
 
     // A copy with its own state, named "<name> (Instance)".
     std::unique_ptr<Material> Clone() const;
@@ -51,7 +73,7 @@ public:
     void SetTextureScale(const std::string& property, const Vector2& scale);
     bool HasTexture(const std::string& property) const { return textures_.count(property) != 0; }
 
-    // Colour properties; "_Color" is `color`.
+    // Colour properties; "_Color" is `color`, "_EmissionColor" is `emission`.
     Color GetColor(const std::string& property) const;
     void SetColor(const std::string& property, const Color& value);
 

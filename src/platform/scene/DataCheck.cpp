@@ -9,11 +9,11 @@
 namespace platform {
 
 namespace {
-std::vector<std::filesystem::path> JsonFiles(const std::filesystem::path& dir) {
+std::vector<std::filesystem::path> JsonFiles(const std::filesystem::path& dir, const char* extension = ".json") {
     std::vector<std::filesystem::path> files;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
-        if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+        if (entry.is_regular_file() && entry.path().extension() == extension) files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     return files;
 }
@@ -52,6 +52,21 @@ std::vector<std::string> ValidateDataFolder(const std::filesystem::path& dataDir
             for (const std::string& f : e.faults()) add(f);
         } catch (const std::exception& e) {
             add(ShownPath(file, dataDir) + ": " + e.what());
+        }
+    }
+    // Models, materials and textures, used or not, so a broken file is found
+    // before a scene names it.
+    for (auto [kind, extension] : {std::pair{"model", ".json"}, std::pair{"material", ".json"},
+                                   std::pair{"texture", ".json"}, std::pair{"texture", ".png"}}) {
+        for (const auto& file : JsonFiles(dataDir / (std::string(kind) + "s"), extension)) {
+            try {
+                assets.Get(kind, file.stem().string());
+            } catch (const std::exception& e) {
+                const std::string what = e.what();
+                // Most loaders name the file already.
+                add(what.find(file.filename().string()) != std::string::npos ? what
+                                                                             : ShownPath(file, dataDir) + ": " + what);
+            }
         }
     }
     return faults;

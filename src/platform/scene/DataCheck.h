@@ -1,6 +1,7 @@
 #pragma once
 // Validation of the data folder, as `mechapolis --check-data` runs it: the
-// build list, every scene and every template, each loaded (outside any running
+// build list, every scene and every template, each model, material and
+// texture description, each loaded (outside any running
 // game) through the same loader the game uses.
 #include <filesystem>
 #include <string>

@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/FieldCodec.h"
 #include "platform/core/Registry.h"
+#include "platform/render/Model.h"
 
 namespace platform {
 
@@ -30,10 +31,10 @@ int CountObjects(const json& node) {
 }
 
 const char* const kObjectKeys[] = {"name", "tag", "layer", "active", "position", "rotation", "scale",
-                                   "components", "children"};
+                                   "components", "children", "model"};
 const char* const kCopyKeys[] = {"prefab",   "name",     "tag",        "layer",     "active",
                                  "position", "rotation", "scale",      "overrides", "components",
-                                 "children"};
+                                 "children", "model"};
 
 template <std::size_t N>
 bool Allowed(const char* const (&keys)[N], const std::string& key) {
@@ -263,6 +264,21 @@ void SceneBuilder::BuildOne(const Pending& p) {
         } else {
             for (std::size_t i = it->size(); i-- > 0;)
                 stack_.push_back({&(*it)[i], go, path, "child " + std::to_string(i)});
+        }
+    }
+    // A model's parts come before the object's own children (pushed last, built first).
+    if (auto it = node.find("model"); it != node.end()) {
+        if (!it->is_string()) {
+            Fault(path, "model: expected a model name, got " + Shown(*it));
+        } else {
+            try {
+                const Model& model = engine_.System<Assets>().Get<Model>("model", it->get<std::string>());
+                for (std::size_t i = model.objects.size(); i-- > 0;)
+                    stack_.push_back({&model.objects[i], go, path, "part " + std::to_string(i)});
+                totalUnits_ += static_cast<int>(model.objects.size());
+            } catch (const std::exception& e) {
+                Fault(path, std::string("model: ") + e.what());
+            }
         }
     }
 }

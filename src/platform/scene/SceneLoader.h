@@ -15,6 +15,8 @@
 //       "rotation": [0, 90, 0],          local Euler angles, degrees
 //       "scale": [1, 1, 1],
 //       "components": [ { "type": "Rigidbody", "enabled": true, "fields": { "mass": 2 } } ],
+//       "model": "Robot",                the parts of data/models/Robot.json as child
+//                                        objects, before "children" (render/Model.h)
 //       "children": [ OBJECT, ... ] }
 //
 // A copy of a template takes the template's name as "prefab"; what it states
@@ -24,6 +26,7 @@
 //       "active": false, "tag": ..., "layer": ..., "scale": ...,
 //       "overrides": { "TankAI": { "speed": 6, "target": { "ref": "/World/Player" } } },
 //       "components": [ ... ],           added to the copy's root
+//       "model": "Name",                 parts added under the copy's root
 //       "children": [ ... ] }            added under the copy's root, after its own
 //
 // "overrides" is keyed by component type and sets fields of the first
