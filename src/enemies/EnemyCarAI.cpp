@@ -18,12 +18,12 @@ constexpr int kLookAtWheels = 2;  // the first two children of the wheel animato
 
 void EnemyCarAI::Awake() {
     if (!instance) instance = this;
+    // Taken at creation: a car spawned with the player already in its range
+    // meets the player in a physics step before its first frame.
+    Navigator = GetComponent<platform::NavMeshAgent>();
 }
 
-void EnemyCarAI::Start() {
-    Navigator = GetComponent<platform::NavMeshAgent>();
-    SetTarget();
-}
+void EnemyCarAI::Start() { SetTarget(); }
 
 void EnemyCarAI::SetTarget() {
     platform::GameObject* form = kill::ActivePlayer();

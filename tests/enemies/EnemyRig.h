@@ -95,7 +95,9 @@ public:
         aim->transform().SetLocalPosition({0, 1.5f, 0});
         auto* body = player->AddComponent<Rigidbody>();
         body->isKinematic = true;
-        player->AddComponent<BoxCollider>();
+        auto* hull = player->AddComponent<BoxCollider>();
+        hull->size = {2, 3, 2};
+        hull->center = {0, 1.5f, 0};
         gm->robotPlayer = player;
         gm->Heliplayer = Make("Heli", root, false);
         gm->carPlayer = Make("Car", root, false);
@@ -191,6 +193,13 @@ public:
     float PlayerDamage() const { return kPlayerHealth - gm->playerHealth; }
     int Coins() const { return Prefs::GetInt("totalGolds"); }
     bool VoicePending() const { return triggers->IsInvoking("VoiceOverSOunds"); }
+    // Every hook failure logged so far, one per line.
+    std::string HookFailures() {
+        std::string out;
+        for (const LogLine& line : engine.log().Lines())
+            if (line.text.find("exception in") != std::string::npos) out += line.text + "\n";
+        return out;
+    }
     std::size_t Warnings(const std::string& fragment) { return engine.log().Count(fragment); }
 
     Engine engine;
