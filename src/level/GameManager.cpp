@@ -16,6 +16,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
+#include "platform/core/Utf8.h"
 #include "platform/core/Time.h"
 #include "platform/kits/analytics/Analytics.h"
 #include "platform/kits/minimap/MiniMap.h"
@@ -245,10 +246,12 @@ void GameManager::ActivateObjectiveBox(std::string message) {
 
 platform::Coroutine GameManager::Typer(std::string instruction) {
     co_await WaitForSeconds{kTypingStep};
-    for (char letter : instruction) {
+    // One step per character, never per byte: "Détruis" shows no broken letter.
+    const std::size_t length = platform::utf8::Length(instruction);
+    for (std::size_t typed = 1; typed <= length; ++typed) {
         platform::Text& text = *Levelinfopaneltext;
         ComponentOn<platform::AudioSource>(text.gameObject()).Play();
-        text.text += letter;
+        text.text = platform::utf8::Prefix(instruction, typed);
         co_await WaitForSeconds{kTypingStep};
     }
 }

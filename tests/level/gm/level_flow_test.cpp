@@ -226,6 +226,23 @@ TEST_F(GameplayRig, TyperTypesOneCharacterPerStepAndFreezesWhilePaused) {
     EXPECT_EQ(engine.scheduler().routineCount(), 0u);
 }
 
+TEST_F(GameplayRig, TyperTypesWholeCharactersOfAccentedText) {
+    Play();
+    Text& text = *gm->Levelinfopaneltext;
+    const std::string message = "D\u00e9truis \u2014 vite";  // 14 characters, 17 bytes
+    gm->ActivateObjectiveBox(message);
+    std::vector<std::string> shown;
+    for (int frame = 0; frame < 200 && text.text != message; ++frame) {
+        engine.Step(kFrame);
+        if (shown.empty() || shown.back() != text.text) shown.push_back(text.text);
+    }
+    ASSERT_EQ(text.text, message);
+    // The empty start, then one step per character; none ends inside a character.
+    EXPECT_EQ(shown.size(), 15u);
+    for (const std::string& s : shown) EXPECT_EQ(message.compare(0, s.size(), s), 0) << s;
+    EXPECT_EQ(shown[2], "D\u00e9");
+}
+
 TEST_F(GameplayRig, TyperWithAnEmptyMessageEndsAfterItsFirstWait) {
     Play();
     gm->ActivateObjectiveBox("");
