@@ -141,7 +141,7 @@ TEST_F(EffectsTest, SlidingPanelWaitsOffScreenThenEasesInWhilePaused) {
 }
 
 TEST_F(EffectsTest, TextureCyclesShowEveryTextureOncePerRound) {
-    Texture a("a", {}), b("b", {}), c("c", {});
+    Texture a("a", std::filesystem::path{}), b("b", std::filesystem::path{}), c("c", std::filesystem::path{});
     Material mat("Sign");
     GameObject* go = engine.CreateGameObject("Sign");
     go->SetActive(false);
@@ -179,7 +179,7 @@ TEST_F(EffectsTest, TextureCyclesShowEveryTextureOncePerRound) {
 }
 
 TEST_F(EffectsTest, BlinkingSignStartsAQuarterSecondInAndFreezesWhilePaused) {
-    Texture a("a", {}), b("b", {}), c("c", {});
+    Texture a("a", std::filesystem::path{}), b("b", std::filesystem::path{}), c("c", std::filesystem::path{});
     Material mat("Neon");
     GameObject* go = engine.CreateGameObject("Neon");
     go->AddComponent<MeshRenderer>()->SetSharedMaterial(&mat);

@@ -130,13 +130,17 @@ TEST_F(CounterTest, LevelUpBadgeShowsTheNextLevelAndCountsAfterTwoSeconds) {
 
     badge->SetActive(true);
     EXPECT_EQ(levelUp->levelno, 5);
+    // The number's own counter, switched on with the badge, counts up to the 5 written into it.
+    EXPECT_EQ(levelUp->leveluptext->text, "0");
+    Seconds(0.6f);
     EXPECT_EQ(levelUp->leveluptext->text, "5");
-    Seconds(1.9f);
+    EXPECT_EQ(completions, 1);
+    Seconds(1.3f);
     EXPECT_FALSE(levelUp->levelup->activeSelf());
     Seconds(0.2f);
     EXPECT_TRUE(levelUp->levelup->activeSelf());
     Seconds(1.0f);
-    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(completions, 2);
     EXPECT_EQ(counter->score, 6);
     EXPECT_EQ(levelUp->leveluptext->text, "6");
 }
