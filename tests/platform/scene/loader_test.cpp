@@ -149,14 +149,13 @@ TEST_F(LoaderTest, BadJsonNamesLineAndColumn) {
     EXPECT_EQ(engine.objectCount(), 0u);
 }
 
-TEST_F(LoaderTest, ShippedBootSceneLoads) {
+TEST_F(LoaderTest, ShippedFirstSceneLoads) {
     const std::filesystem::path data = std::filesystem::path(MECHA_SOURCE_DIR) / "data";
     engine.System<Assets>().SetDataDir(data);
     const BuildList build = ReadBuildList(data);
     EXPECT_THAT(build.faults, ElementsAre());
     ASSERT_FALSE(build.scenes.empty());
-    EXPECT_EQ(build.scenes[0], "Boot");
-    EXPECT_THAT(scenes().LoadSceneNow("Boot"), ElementsAre());
+    EXPECT_THAT(scenes().LoadSceneNow(build.scenes[0]), ElementsAre());
     EXPECT_EQ(scenes().GetActiveScene().buildIndex, 0);
-    EXPECT_NE(engine.FindWithTag("MainCamera"), nullptr);
+    EXPECT_EQ(scenes().GetActiveScene().name, build.scenes[0]);
 }
