@@ -8,7 +8,9 @@ Generated (overwritten on every run, never edited by hand):
                                        civilian paths, spawn and start points, task places
     data/prefabs/Levels.json           the 50 classic levels (level 1 doubles as free mode)
     data/prefabs/OpenWorldLevels.json  the open-world tasks
-    data/materials/City*.json          the city's colours
+    data/materials/City*.json          the city's colours and facades
+    data/textures/CityWindows*.json    the facades' window patterns
+    data/models/City*.json             lamps, trees, benches
     docs/levels.md                     the level design as a table
 
 Hand-made files (the HUD, the player rig, the gameplay scene, tuned templates)
@@ -111,6 +113,69 @@ for i, c in enumerate(BUILDING_COLOURS):
 
 def mat(name):
     return {"material": name}
+
+
+# Facades: a windows texture tinted by the building's colour, tiled so that a
+# window is about 3.5 m wide and a storey 3.5 m high on every building.
+WINDOW_PATTERNS = [
+    {"kind": "windows", "size": 128, "wall": "#ffffff", "window": "#2e3f55", "lit": "#ffe6a0",
+     "columns": 4, "rows": 4, "margin": 0.22, "litShare": 0.25, "seed": 1},
+    {"kind": "windows", "size": 128, "wall": "#ffffff", "window": "#3a5a78", "lit": "#fff1c4",
+     "columns": 4, "rows": 4, "margin": 0.12, "litShare": 0.15, "seed": 2},
+    {"kind": "windows", "size": 128, "wall": "#f4f1ea", "window": "#24313f", "lit": "#ffd98a",
+     "columns": 2, "rows": 4, "margin": 0.3, "litShare": 0.35, "seed": 3},
+    {"kind": "windows", "size": 128, "wall": "#ffffff", "window": "#4a6d8c", "lit": "#e9f4ff",
+     "columns": 8, "rows": 4, "margin": 0.08, "litShare": 0.1, "seed": 4},
+]
+TILE_METRES = 14.0  # one texture tile: 4 windows of 3.5 m each way
+FACADES = {}         # material name -> description, filled while the city is built
+
+
+def facade(name, colour, pattern, width, height):
+    FACADES[name] = {"color": BUILDING_COLOURS[colour], "mainTexture": "CityWindows%d" % pattern,
+                     "mainTextureScale": vec(max(1, round(width / TILE_METRES * 2) / 2),
+                                             max(1, round(height / TILE_METRES * 4) / 4))}
+    return name
+
+
+# Small repeated things as models (data/models): the loader puts their parts
+# under each object that names them.
+MODELS = {
+    "CityStreetLamp": [
+        {"name": "Pole", "shape": "cylinder", "size": [0.25, 6, 0.25], "position": [0, 3, 0], "material": "CityLamp"},
+        {"name": "Arm", "shape": "cube", "size": [0.12, 0.12, 1.3], "position": [0, 5.95, 0.55], "material": "CityLamp"},
+        {"name": "Light", "shape": "sphere", "size": [0.7, 0.35, 0.7], "position": [0, 5.8, 1.1],
+         "material": "CityLampLight"}],
+    "CityTree": [
+        {"name": "Trunk", "shape": "cylinder", "size": [0.5, 3, 0.5], "position": [0, 1.5, 0], "material": "CityTrunk"},
+        {"name": "Crown", "shape": "sphere", "size": [3.6, 3.2, 3.6], "position": [0, 4.2, 0], "material": "CityLeaves"},
+        {"name": "Top", "shape": "sphere", "size": [2.2, 2.0, 2.2], "position": [0.3, 5.6, -0.2],
+         "material": "CityLeavesDark"}],
+    "CityPine": [
+        {"name": "Trunk", "shape": "cylinder", "size": [0.45, 2.4, 0.45], "position": [0, 1.2, 0], "material": "CityTrunk"},
+        {"name": "Lower", "shape": "cone", "size": [3.4, 3.2, 3.4], "position": [0, 3.6, 0], "material": "CityLeavesDark"},
+        {"name": "Upper", "shape": "cone", "size": [2.4, 2.6, 2.4], "position": [0, 5.4, 0], "material": "CityLeavesDark"}],
+    "CityBench": [
+        {"name": "Seat", "shape": "cube", "size": [2.4, 0.1, 0.7], "position": [0, 0.45, 0], "material": "CityBench"},
+        {"name": "Back", "shape": "cube", "size": [2.4, 0.5, 0.08], "position": [0, 0.75, -0.32], "material": "CityBench"},
+        {"name": "LegL", "shape": "cube", "size": [0.1, 0.45, 0.6], "position": [-1.05, 0.22, 0], "material": "CityLamp"},
+        {"name": "LegR", "shape": "cube", "size": [0.1, 0.45, 0.6], "position": [1.05, 0.22, 0], "material": "CityLamp"}],
+}
+
+
+def modelled(name, model, position, collider_size, collider_center, tag=None, rotation=None, scale=None):
+    """An object drawn by a model, with one box collider."""
+    o = {"name": name}
+    if tag:
+        o["tag"] = tag
+    o["position"] = vec(*position)
+    if rotation:
+        o["rotation"] = vec(*rotation)
+    if scale:
+        o["scale"] = vec(*scale)
+    o["model"] = model
+    o["components"] = [{"type": "BoxCollider", "fields": {"size": vec(*collider_size), "center": vec(*collider_center)}}]
+    return o
 
 
 # ---- Object helpers ----------------------------------------------------------------
@@ -246,7 +311,9 @@ def stairs(name, x, z, dx, dz, height, material):
 
 
 def building(rng, name, x0, x1, z0, z1, height, colour, stair_side=None):
-    parts = [box("Body", ((x0 + x1) / 2, height / 2, (z0 + z1) / 2), (x1 - x0, height, z1 - z0), colour)]
+    material = facade("CityFacade_" + name, colour, rng.int(0, len(WINDOW_PATTERNS) - 1),
+                      ((x1 - x0) + (z1 - z0)) / 2, height)
+    parts = [box("Body", ((x0 + x1) / 2, height / 2, (z0 + z1) / 2), (x1 - x0, height, z1 - z0), material)]
     # A roof slab and a low parapet, drawn only (the body's top is the walkable roof).
     parts.append(box("Roof", ((x0 + x1) / 2, height + 0.06, (z0 + z1) / 2), (x1 - x0 - 0.6, 0.1, z1 - z0 - 0.6),
                      "CityRoof", False))
@@ -282,7 +349,7 @@ def city_block(rng, i, j):
             x1 -= inset
             z0b = z0 + inset
             z1 -= inset
-            colour = "CityBuilding%02d" % rng.int(0, len(BUILDING_COLOURS) - 1)
+            colour = rng.int(0, len(BUILDING_COLOURS) - 1)
             if (a, b) == stair_lot:
                 height = round(rng.uniform(6, 9) / STEP_RISE) * STEP_RISE
                 # The flight runs west to east along the south wall, its foot on the sidewalk side.
@@ -290,10 +357,10 @@ def city_block(rng, i, j):
                 run = math.ceil(height / STEP_RISE) * STEP_RUN
                 x1 = max(x1, x0 + run + 2)
                 stair = (x0, z0b - 1.0 - 0.01, 1, 0)
-                buildings.append(building(rng, "Building_%d_%d" % (a, b), x0, x1, z0b, z1, height, colour, stair))
+                buildings.append(building(rng, "%s_%d_%d" % (name, a, b), x0, x1, z0b, z1, height, colour, stair))
             else:
                 height = rng.uniform(10, 22) + tall * rng.uniform(10, 55)
-                buildings.append(building(rng, "Building_%d_%d" % (a, b), x0, x1, z0b, z1, round(height, 1), colour))
+                buildings.append(building(rng, "%s_%d_%d" % (name, a, b), x0, x1, z0b, z1, round(height, 1), colour))
     return obj(name, (0, 0, 0), buildings)
 
 
@@ -306,7 +373,7 @@ def plaza():
              box("FountainColumn", (cx, 2.2, cz), (1.2, 2.8, 1.2), "CityFountain", False, shape="cylinder")]
     for k, (dx, dz) in enumerate(((-1, -1), (1, -1), (-1, 1), (1, 1))):
         parts.append(box("Statue%d" % k, (cx + dx * 22, 1.5, cz + dz * 22), (2, 3, 2), "CitySteel"))
-        parts.append(box("Bench%d" % k, (cx + dx * 12, 0.25, cz + dz * 17), (3, 0.5, 0.8), "CityBench"))
+        parts.append(bench("Bench%d" % k, (cx + dx * 12, 0, cz + dz * 17), 0 if dz < 0 else 180))
     return obj("Plaza", children=parts)
 
 
@@ -326,16 +393,20 @@ def park(rng):
             if abs(x - cx) < 4 or abs(z - cz) < 4 or (abs(x - cx - 18) < 10 and abs(z - cz - 18) < 8):
                 continue  # keep the paths and the pond clear
             size = rng.uniform(0.8, 1.3)
-            leaves = "CityLeaves" if rng.uniform(0, 1) < 0.6 else "CityLeavesDark"
-            trees.append(obj("Tree%02d" % k, (x, 0, z), [
-                box("Trunk", (0, 1.5 * size, 0), (0.5, 3 * size, 0.5), "CityTrunk", True, shape="cylinder"),
-                box("Crown", (0, 4.2 * size, 0), (3.6 * size, 3.2 * size, 3.6 * size), leaves, False, shape="sphere")]))
+            model = "CityTree" if rng.uniform(0, 1) < 0.6 else "CityPine"
+            trees.append(modelled("Tree%02d" % k, model, (x, 0, z), (0.5, 3, 0.5), (0, 1.5, 0),
+                                  rotation=(0, rng.int(0, 359), 0), scale=(size, size, size)))
             k += 1
     parts.append(obj("Trees", children=trees))
     for k, (dx, dz) in enumerate(((-1, 0), (1, 0), (0, -1), (0, 1))):
-        parts.append(box("Bench%d" % k, (cx + dx * 8 + (3 if dz else 0), 0.25, cz + dz * 8 + (3 if dx else 0)),
-                         (0.8 if dz else 3, 0.5, 3 if dz else 0.8), "CityBench"))
+        # Beside the paths, facing them.
+        yaw = 90 * dx if dx else (0 if dz < 0 else 180)
+        parts.append(bench("Bench%d" % k, (cx + dx * 8 + (4 if dz else 0), 0, cz + dz * 8 + (4 if dx else 0)), yaw))
     return obj("Park", children=parts)
+
+
+def bench(name, position, yaw):
+    return modelled(name, "CityBench", position, (2.4, 0.9, 0.7), (0, 0.45, -0.05), rotation=(0, yaw, 0))
 
 
 def factory(rng):
@@ -405,10 +476,13 @@ def lamps_and_props(rng):
                 for (x, z) in ((c + side * out, t), (t, c + side * out)):
                     if z < QUAY_Z + 1 or (abs(x) < INLET_HALF + 1 and z < INLET_NORTH + 1):
                         continue
-                    lamps.append(obj("Lamp%03d" % k, (x, 0, z), [
-                        box("Pole", (0, 3, 0), (0.25, 6, 0.25), "CityLamp", True, shape="cylinder"),
-                        box("Light", (0, 6.1, 0), (0.7, 0.4, 0.7), "CityLampLight", False, shape="sphere")],
-                        tag="streetpool"))
+                    # The arm reaches over the road.
+                    if x == c + side * out:
+                        yaw = -90 * side
+                    else:
+                        yaw = 0 if side < 0 else 180
+                    lamps.append(modelled("Lamp%03d" % k, "CityStreetLamp", (x, 0, z), (0.25, 6, 0.25), (0, 3, 0),
+                                          tag="streetpool", rotation=(0, yaw, 0)))
                     k += 1
     # Benches, bins and hydrants on the sidewalks, between the lamps.
     p = 0
@@ -423,7 +497,7 @@ def lamps_and_props(rng):
             elif kind == "hydrant":
                 props.append(box("Hydrant%02d" % p, (x, 0.4, z), (0.4, 0.8, 0.4), "CityHydrant", True, shape="cylinder"))
             else:
-                props.append(box("Bench%02d" % p, (x, 0.25, z), (0.8, 0.5, 2.4), "CityBench"))
+                props.append(bench("Bench%02d" % p, (x, 0, z), -90))
             p += 1
     return obj("Lamps", children=lamps), obj("Props", children=props)
 
@@ -765,6 +839,7 @@ def write_all(out, files):
 def generate(seed):
     """Every generated file as {relative path: text}."""
     rng = Rng(seed)
+    FACADES.clear()
     files = {}
     city_root = city(rng)
     files["data/prefabs/City.json"] = dump(city_root)
@@ -783,6 +858,12 @@ def generate(seed):
                                                        "children": tasks})
     for name, colour in MATERIALS.items():
         files["data/materials/%s.json" % name] = dump({"color": colour})
+    for name, description in FACADES.items():
+        files["data/materials/%s.json" % name] = dump(description)
+    for k, description in enumerate(WINDOW_PATTERNS):
+        files["data/textures/CityWindows%d.json" % k] = dump(description)
+    for name, parts in MODELS.items():
+        files["data/models/%s.json" % name] = dump({"parts": parts})
     files["docs/levels.md"] = levels_doc(classic_rows, task_rows, seed)
     return files
 

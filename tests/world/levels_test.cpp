@@ -214,3 +214,48 @@ TEST_F(FreeMode, PlaysTheFirstLevelUntilTheClockRunsOut) {
 
 }  // namespace
 }  // namespace worldtest
+
+namespace worldtest {
+namespace {
+
+// The form buttons of the HUD change the player through the rig's change
+// models into every form and back, each form with its camera and canvas.
+struct FormCase {
+    const char* button;       // on the robot's HUD
+    const char* form;         // the rig's form object
+    const char* camera;
+    const char* canvas;       // the form's own canvas, with its way back
+};
+
+class Forms : public World, public ::testing::WithParamInterface<FormCase> {};
+
+TEST_P(Forms, ChangeToTheFormAndBack) {
+    const FormCase& c = GetParam();
+    Play(modes::classic, 0);
+    GameManager& gm = *GameManager::instance;
+    GameObject* robot = At("/Player/RobotSlot/RobotPlayer");
+    ASSERT_EQ(gm.activePlayer.get(), robot);
+    Press(std::string("/HUD/Controls/FormButtons/") + c.button);
+    ASSERT_TRUE(Until([&] { return Shown(c.form) && !gm.isTransforming; }, 6.0f));
+    EXPECT_EQ(gm.activePlayer.get(), At(c.form));
+    EXPECT_FALSE(robot->activeSelf());
+    EXPECT_TRUE(Shown(c.camera));
+    ASSERT_TRUE(Shown(c.canvas));
+    Press(std::string(c.canvas) + "/ToRobot");
+    ASSERT_TRUE(Until([&] { return robot->activeSelf() && !gm.isTransforming; }, 6.0f));
+    EXPECT_EQ(gm.activePlayer.get(), robot);
+    EXPECT_FALSE(Shown(c.form));
+    EXPECT_TRUE(Shown("/Player/MainCamera"));
+    EXPECT_EQ(HookFailures(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rig, Forms,
+                         ::testing::Values(FormCase{"ToCar", "/Player/CarSlot/CarPlayer", "/Player/CarCamera", "/HUD/CarCanvas"},
+                                           FormCase{"ToHeli", "/Player/HeliSlot/HelicopterPlayer", "/Player/HeliCamera",
+                                                    "/HUD/HeliCanvas"},
+                                           FormCase{"ToBeast", "/Player/BeastSlot/Dino", "/Player/DinoCamera",
+                                                    "/HUD/DinoCanvas"}),
+                         [](const ::testing::TestParamInfo<FormCase>& info) { return std::string(info.param.button); });
+
+}  // namespace
+}  // namespace worldtest
