@@ -61,6 +61,9 @@ inline constexpr const char* IsFirstTime = "IsFirstTime";    // 1 = consent answ
 inline constexpr const char* rateus = "rateus";              // 1 = rated with more than 3 stars
 inline constexpr const char* unlockScenes = "unlockScenes";  // highest unlocked scene index, 0 or 1
 inline constexpr const char* Level = "Level";                // level of the alternate level flow
+// string, absent "": the daily-reward claim (its saved claim time) whose
+// claimable-day gift was paid, so each claimable window pays once.
+inline constexpr const char* ClaimableGiftPaid = "ClaimableGiftPaid";
 
 // ---- Read, never written with anything but their absent value (int 0) ------
 inline constexpr const char* UnlockLevel = "UnlockLevel";

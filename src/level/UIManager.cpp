@@ -9,6 +9,7 @@
 #include "level/LevelStats.h"
 #include "level/SavedKeys.h"
 #include "menus/ComponentOf.h"
+#include "menus/MenuSteps.h"
 #include "menus/playerPreferenceManagerScript.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -30,29 +31,6 @@ using platform::Prefs;
 using platform::Time;
 
 namespace {
-
-// Runs the steps of a sequence one after another. A step that meets a missing
-// scene reference is skipped, the later steps still run (the saved progress
-// and the outcome reports are never lost to a badly wired dialog), and the
-// faults are thrown together at the end for the frame loop to log.
-class Steps {
-public:
-    template <class F>
-    Steps& Run(const char* what, F step) {
-        try {
-            step();
-        } catch (const MissingReference& e) {
-            faults_ += (faults_.empty() ? "" : "; ") + std::string(what) + ": " + e.what();
-        }
-        return *this;
-    }
-    void Finish() const {
-        if (!faults_.empty()) throw MissingReference(faults_);
-    }
-
-private:
-    std::string faults_;
-};
 
 void SetAllActive(const std::vector<UIManager::ObjectRef>& list, const char* field, bool active) {
     ForEachListed(list, field, [active](const UIManager::ObjectRef& o) { o->SetActive(active); });

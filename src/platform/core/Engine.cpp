@@ -522,11 +522,15 @@ void Engine::ListAdd(HookList& list, Behaviour& b) {
 
 void Engine::ListRemove(HookList& list, Behaviour& b) {
     const HookEntry e{b.type_->priority, b.seq_, &b};
-    auto it = std::lower_bound(list.items.begin(), list.items.end(), e);
-    if (it != list.items.end() && it->b == &b) {
-        it->b = nullptr;
-        ++list.holes;
-        return;
+    // The hole a earlier removal left keeps its place and key: a component
+    // switched off, on and off again between two passes sits after it.
+    for (auto it = std::lower_bound(list.items.begin(), list.items.end(), e);
+         it != list.items.end() && it->priority == e.priority && it->seq == e.seq; ++it) {
+        if (it->b == &b) {
+            it->b = nullptr;
+            ++list.holes;
+            return;
+        }
     }
     auto p = std::find_if(list.pending.begin(), list.pending.end(), [&](const HookEntry& x) { return x.b == &b; });
     if (p != list.pending.end()) list.pending.erase(p);

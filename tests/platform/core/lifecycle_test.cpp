@@ -1,6 +1,7 @@
 // The frame order, the component lifecycle and hook failures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -349,3 +350,22 @@ TEST_F(LifecycleTest, SceneRemovalKeepsEveryObjectAliveThroughItsHooks) {
     EXPECT_EQ(trace, (std::vector<std::string>{"tidied Panel2"}));
     EXPECT_EQ(e.objectCount(), 0u);
 }
+
+TEST(Lifecycle, AComponentSwitchedOffOnAndOffBetweenFramesLeavesNoStaleHook) {
+    Engine engine(EngineConfig{.echoLog = false});
+    std::vector<std::string> trace;
+    g_trace = &trace;
+    GameObject* go = engine.CreateGameObject("Panel");
+    go->AddComponent<Probe>();
+    engine.Step(0.02f);
+    go->SetActive(false);
+    go->SetActive(true);
+    go->SetActive(false);
+    trace.clear();
+    engine.Step(0.02f);
+    EXPECT_TRUE(std::find(trace.begin(), trace.end(), "p.Update") == trace.end()) << "an inactive object is not updated";
+    engine.DestroyImmediate(go);
+    engine.Step(0.02f);  // a stale entry would call into the removed component here
+    g_trace = nullptr;
+}
+
