@@ -212,7 +212,7 @@ TEST_F(Rewards, TheRatingPromptComesAfterTheThirdSixthAndTenthLevelUntilRated) {
     rate->_nativead = complete->nativead[0];
     rate->infoText = Obj("Info", dialog)->AddComponent<Text>();
     for (int i = 0; i < 5; ++i) rate->startButtons.push_back(ButtonObj("Star" + std::to_string(i), dialog)->GetComponent<Button>());
-    Texture goldStar("GoldStar", {});
+    Texture goldStar("GoldStar", std::filesystem::path{});
     rate->rateUsGoldStarts = &goldStar;
 
     auto openAfter = [&](int levelIndex) {
