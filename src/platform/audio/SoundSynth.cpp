@@ -6,6 +6,7 @@
 #include <numbers>
 #include <set>
 
+#include "platform/audio/SoundSequence.h"
 #include "platform/core/Assets.h"
 
 namespace platform {
@@ -70,15 +71,16 @@ private:
 PcmSound SoundSynth::Synthesize(const json& def, const std::string& source) {
     Reader r(def, source);
     if (!def.is_object()) throw r.Fail("a sound definition must be a JSON object");
+    if (def.contains("synth") && def["synth"] == "sequence") return SoundSequence::Render(def, source);
     static const std::set<std::string> kKeys = {"synth",  "waveform", "frequency",  "frequencyEnd", "duration",
                                                 "volume", "attack",   "decay",      "sampleRate",   "seed"};
     for (auto it = def.begin(); it != def.end(); ++it)
         if (!kKeys.count(it.key())) throw r.Fail("unknown key '" + it.key() + "'");
 
-    if (!def.contains("synth")) throw r.Fail("'synth' is missing (tone, sweep or noise)");
+    if (!def.contains("synth")) throw r.Fail("'synth' is missing (tone, sweep, noise or sequence)");
     const std::string synth = r.String("synth", "");
     if (synth != "tone" && synth != "sweep" && synth != "noise")
-        throw r.Fail("unknown synth '" + synth + "' (expected tone, sweep or noise)");
+        throw r.Fail("unknown synth '" + synth + "' (expected tone, sweep, noise or sequence)");
 
     const int rate = static_cast<int>(r.Number("sampleRate", kDefaultSampleRate, 8000, 192000));
     const double nyquist = rate / 2.0;

@@ -6,6 +6,7 @@
 //    "volume": 0.5, "attack": 0.005, "decay": 0.1}
 //   {"synth": "sweep", "waveform": "square", "frequency": 880, "frequencyEnd": 110, "duration": 0.4}
 //   {"synth": "noise", "duration": 0.6, "seed": 7, "decay": 0.5}
+//   {"synth": "sequence", ...}   music from notes and patterns: SoundSequence.h
 //
 //   synth         tone (constant pitch), sweep (pitch glides linearly from
 //                 frequency to frequencyEnd), noise (white noise)
