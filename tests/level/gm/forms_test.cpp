@@ -58,7 +58,9 @@ TEST_F(Forms, DamageToExactlyZeroKillsTheRobotOnce) {
     ASSERT_EQ(Spawned().size(), 1u);
     EXPECT_EQ(Spawned()[0]->name, "Blast(Clone)");
     EXPECT_EQ(Spawned()[0]->transform().position(), gm->robotPlayer->transform().position());
-    engine.Step(kFrame);
+    // The robot's animation takes the death (its attack controller then
+    // replaces the robot with its wreck in the next physics step).
+    robotAnim->Advance(kFrame);
     EXPECT_EQ(robotAnim->GetCurrentStateName(), "Death");
 
     // Later damage lowers health further but runs no second death.
