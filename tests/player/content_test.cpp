@@ -1,0 +1,140 @@
+// The player's data as the game loads it: the robot and the car templates,
+// their controller, hit volumes, buttons and skins, and every effect and
+// projectile template removing itself.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "PlayerRig.h"
+#include "level/SavedKeys.h"
+#include "platform/core/Assets.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/Renderer.h"
+#include "player/PlayerCarController.h"
+
+using namespace player_test;
+
+namespace {
+
+const std::filesystem::path kData = std::filesystem::path(MECHA_SOURCE_DIR) / "data";
+
+class ContentTest : public PlayerRig {
+protected:
+    ContentTest() { engine.System<Assets>().SetDataDir(kData); }
+    GameObject* Spawn(const std::string& name, const Vector3& at = Vector3(0), const Quaternion& rotation = {1, 0, 0, 0}) {
+        GameObject& original = engine.System<Assets>().Get<GameObject>("prefab", name);
+        return engine.Instantiate(original, at, rotation);
+    }
+    std::string HookFailures() {
+        std::string out;
+        for (const LogLine& line : engine.log().Lines())
+            if (line.text.find("exception") != std::string::npos) out += line.text + "\n";
+        return out;
+    }
+};
+
+TEST_F(ContentTest, EveryClipEventOfTheRobotNamesAnOperationOfTheRobot) {
+    auto& controller = engine.System<Assets>().Get<AnimatorController>("controller", "RobotPlayer");
+    const TypeInfo& shooting = *Registry::Instance().Find("PlayerShootingControls");
+    std::set<std::string> named;
+    for (const AnimatorLayer& layer : controller.layers)
+        for (const AnimatorState& state : layer.states)
+            for (const AnimationEvent& event : state.events) {
+                EXPECT_NE(shooting.FindOp(event.function), nullptr) << state.name << ": " << event.function;
+                named.insert(event.function);
+            }
+    // Every entry the attacks' clips call is named by some clip.
+    for (const char* op : {"StompDamage", "OnJumpCollider", "OffJumpCollider", "OnkickCollider", "OffkickCollider",
+                           "ActivateLaserBeam", "DeactivateLaserBeam", "Attack1", "falsepunchanim", "RightFoot",
+                           "LeftFoot", "PlayNewStompAudio", "PlayNewCrouchAudio", "PlayKickAudio", "PlayPunchAudio",
+                           "StopBazForEffect", "KickCollider", "ActivateCharacterEffect", "ActivateCharacterEffect2"})
+        EXPECT_TRUE(named.count(op)) << op;
+    ASSERT_EQ(controller.layers.size(), 2u);
+    EXPECT_FLOAT_EQ(controller.layers[1].defaultWeight, 0);
+}
+
+TEST_F(ContentTest, TheRobotsVolumesAreUntaggedKinematicTriggersAndItsButtonsStartTheAttacks) {
+    GameObject* robot = Spawn("RobotPlayer");
+    EXPECT_EQ(robot->name, "RobotPlayer(Clone)");
+    EXPECT_EQ(robot->tag, "Player");
+    EXPECT_EQ(robot->transform().GetChild(3)->gameObject()->name, "StompPoint");
+    Frame(2);
+    auto* shooting = robot->GetComponent<game::PlayerShootingControls>();
+    ASSERT_NE(shooting, nullptr);
+    for (const auto& volume : {shooting->characterpunch, shooting->kickCollider, shooting->_lasebeam}) {
+        SCOPED_TRACE(volume->name);
+        EXPECT_FALSE(volume->activeSelf());
+        EXPECT_NE(volume->tag, "Player");
+        auto* collider = volume->GetComponent<Collider>();
+        ASSERT_NE(collider, nullptr);
+        EXPECT_TRUE(collider->isTrigger);
+        auto* body = volume->GetComponent<Rigidbody>();
+        ASSERT_NE(body, nullptr);
+        EXPECT_TRUE(body->isKinematic);
+    }
+    ASSERT_EQ(shooting->btnPowers.size(), 6u);
+    const char* starters[] = {"Stomp", "Hurricane", "Laser", "chrpunch", "frontattack", "jumpforward"};
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(starters[i]);
+        Run(4.5f);
+        ASSERT_TRUE(shooting->btnPowers[i]->gameObject()->GetComponent<Button>()->interactable);
+        shooting->btnPowers[i]->gameObject()->GetComponent<Button>()->Press();
+        Run(0.2f);  // past the cross-fade into the attack
+        EXPECT_FLOAT_EQ(shooting->anim->GetLayerWeight(1), 1);
+        EXPECT_TRUE(shooting->anim->IsInState(starters[i], 1)) << shooting->anim->GetCurrentStateName(1);
+    }
+    // The stomp's clip landed it: its shock wave came and went.
+    EXPECT_EQ(HookFailures(), "");
+}
+
+TEST_F(ContentTest, TheSavedRobotIndexDressesTheRobotAndTheCar) {
+    Prefs::SetInt(game::keys::VehicleIndex, 2);
+    GameObject* robot = Spawn("RobotPlayer");
+    GameObject* car = Spawn("CarPlayer", {10, 0, 0});
+    Frame(2);
+    EXPECT_EQ(robot->transform().Find("Body/Torso")->gameObject()->GetComponent<Renderer>()->sharedMaterial()->name,
+              "RobotSkin2");
+    EXPECT_EQ(robot->transform().Find("Body/LegL/ThighL")->gameObject()->GetComponent<Renderer>()->sharedMaterial()->name,
+              "RobotSkin2");
+    EXPECT_EQ(car->transform().Find("Body/Chassis")->gameObject()->GetComponent<Renderer>()->sharedMaterial()->name,
+              "CarSkin2");
+    EXPECT_EQ(HookFailures(), "");
+}
+
+TEST_F(ContentTest, TheCarFiresAPairThatFliesClearOfIt) {
+    GameObject* car = Spawn("CarPlayer", {0, 0.5f, 0});
+    Frame(2);
+    car->GetComponent<game::PlayerCarController>()->FireBullet(true);
+    EXPECT_EQ(Clones("PlayerBullet"), 2);
+    EXPECT_EQ(Clones("MuzzleFlash"), 2);
+    Run(0.1f);
+    EXPECT_EQ(Clones("PlayerBullet"), 2);
+    for (Transform* t : engine.SceneRoots())
+        if (t->gameObject()->name == "PlayerBullet(Clone)") EXPECT_GT(t->position().z, 5);
+    Run(3);
+    EXPECT_EQ(Clones("PlayerBullet"), 0);
+    EXPECT_EQ(Clones("MuzzleFlash"), 0);
+}
+
+TEST_F(ContentTest, EveryEffectAndProjectileTemplateRemovesItself) {
+    for (const char* name : {"PlayerHitEffect", "KickSwing", "ShockWave", "PlayerBullet", "MuzzleFlash",
+                             "PlayerMissile", "Blast"}) {
+        SCOPED_TRACE(name);
+        Spawn(name, {0, 100, 0});
+        Run(6);
+        EXPECT_EQ(Clones(name), 0);
+    }
+    EXPECT_EQ(HookFailures(), "");
+}
+
+TEST_F(ContentTest, TheShockWaveSpawnedAsTheStompDoesLiesFlatOnTheStreet) {
+    GameObject* wave = Spawn("ShockWave", {3, -8, 4}, math::Euler(90, 0, 0));
+    const Transform& ring = *wave->transform().Find("Ring");
+    EXPECT_NEAR(ring.position().y, 0.05f, 1e-3f);
+    EXPECT_NEAR(ring.position().x, 3, 1e-3f);
+    EXPECT_NEAR(ring.position().z, 4, 1e-3f);
+    EXPECT_NEAR(glm::dot(ring.up(), math::kUp), 1, 1e-4f);
+}
+
+}  // namespace
