@@ -263,12 +263,13 @@ int Game::RunWindowed() {
 }
 
 int CheckData(const std::filesystem::path& dataDir, std::ostream& out, std::ostream& err) {
-    std::vector<std::string> faults;
+    std::vector<std::string> faults, warnings;
     try {
-        faults = ValidateDataFolder(dataDir);
+        faults = ValidateDataFolder(dataDir, &warnings);
     } catch (const std::exception& e) {
         faults.push_back(dataDir.string() + ": " + e.what());
     }
+    for (const std::string& w : warnings) out << "warning: " << w << '\n';
     for (const std::string& f : faults) out << f << '\n';
     if (!faults.empty()) {
         err << "data check: " << faults.size() << (faults.size() == 1 ? " fault" : " faults") << " in "

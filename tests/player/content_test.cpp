@@ -3,6 +3,7 @@
 // projectile template removing itself.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
@@ -11,6 +12,7 @@
 #include "platform/core/Assets.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Renderer.h"
+#include "platform/scene/DataCheck.h"
 #include "player/PlayerCarController.h"
 
 using namespace player_test;
@@ -135,6 +137,30 @@ TEST_F(ContentTest, TheShockWaveSpawnedAsTheStompDoesLiesFlatOnTheStreet) {
     EXPECT_NEAR(ring.position().x, 3, 1e-3f);
     EXPECT_NEAR(ring.position().z, 4, 1e-3f);
     EXPECT_NEAR(glm::dot(ring.up(), math::kUp), 1, 1e-4f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EffectLifetimeCheckTest, WarnsOfACopyThatStaysAndOfALifetimeLeftAtZero) {
+    std::vector<std::string> warnings;
+    const std::vector<std::string> faults =
+        ValidateDataFolder(std::filesystem::path(MECHA_SOURCE_DIR) / "tests/player/data", &warnings);
+    EXPECT_TRUE(faults.empty()) << faults.front();
+    std::sort(warnings.begin(), warnings.end());
+    EXPECT_EQ(warnings, (std::vector<std::string>{
+        "prefabs/Kicker.json: /Kicker/Kick: KickEffect.effect: template 'LastingSpark' never removes itself: every "
+        "copy stays in the scene",
+        "prefabs/Kicker.json: /Kicker/Timer: DestroyParticle.time: lifetime left at 0: a copy is removed in the "
+        "frame it appears",
+        "prefabs/StuckShot.json: /StuckShot: PlayerBulletMover.Lifetime: lifetime left at 0: a copy is removed in "
+        "the frame it appears",
+    }));
+    // The game's own data has none.
+    warnings.clear();
+    EXPECT_TRUE(ValidateDataFolder(kData, &warnings).empty());
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
 }
 
 }  // namespace

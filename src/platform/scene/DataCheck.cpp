@@ -17,9 +17,16 @@ std::vector<std::filesystem::path> JsonFiles(const std::filesystem::path& dir, c
     std::sort(files.begin(), files.end());
     return files;
 }
+
+std::vector<TemplateCheck>& TemplateChecks() {
+    static std::vector<TemplateCheck> checks;
+    return checks;
+}
 }  // namespace
 
-std::vector<std::string> ValidateDataFolder(const std::filesystem::path& dataDir) {
+void AddTemplateCheck(TemplateCheck check) { TemplateChecks().push_back(std::move(check)); }
+
+std::vector<std::string> ValidateDataFolder(const std::filesystem::path& dataDir, std::vector<std::string>* warnings) {
     std::vector<std::string> faults;
     std::error_code ec;
     if (!std::filesystem::is_directory(dataDir, ec)) return {dataDir.generic_string() + ": no such data folder"};
@@ -47,7 +54,10 @@ std::vector<std::string> ValidateDataFolder(const std::filesystem::path& dataDir
     }
     for (const auto& file : JsonFiles(dataDir / "prefabs")) {
         try {
-            assets.Get("prefab", file.stem().string());
+            auto& root = assets.Get<GameObject>("prefab", file.stem().string());
+            if (warnings)
+                for (const TemplateCheck& check : TemplateChecks())
+                    check(ShownPath(file, dataDir), root, assets, *warnings);
         } catch (const TemplateError& e) {
             for (const std::string& f : e.faults()) add(f);
         } catch (const std::exception& e) {
