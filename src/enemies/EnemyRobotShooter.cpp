@@ -168,7 +168,10 @@ void EnemyRobotShooter::AttackPlayer() {
                 a.SetBool("StartWalk", false);
                 a.SetFloat("Move", 0);
                 a.SetBool("Shoot", true);
-                transform()->LookAt(aim->position());
+                // Upright: the cannons sit high on the body, so a robot pitched
+                // toward a low aim point would send every shot over the player.
+                const platform::Vector3 at = aim->position();
+                transform()->LookAt({at.x, transform()->position().y, at.z});
                 timetrack = false;
                 if (timer > volleySeconds) {
                     reloading = true;

@@ -4,7 +4,8 @@
 // player, stops at shooting range, faces the player and fires volleys from its
 // arm cannons (the firing clips call the shot operations), pausing to reload:
 // about 2.5 s of fire, 2.5 s of pause, switched at its once-a-second decision
-// tick (with one extra tick 4 s after it starts).
+// tick (with one extra tick 4 s after it starts). It turns upright toward the
+// player; its shots leave along its facing.
 //
 // Noticing the player switches the detection sphere off; the exit that
 // switching-off sends at once is the robot's own doing and does not make it

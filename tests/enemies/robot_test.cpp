@@ -128,9 +128,9 @@ TEST_F(Robot, PatrolsNoticesChasesFiresVolleysAndReloads) {
         sawReload = sawReload || anim->GetBool("Reloading");
     }
     EXPECT_TRUE(agent->isStopped);
-    EXPECT_GT(glm::dot(robot->transform().forward(), glm::normalize(aim->transform().position() - RobotAt())),
-              0.95f)
-        << "faces the player's aim point";
+    Vector3 toPlayer = player->transform().position() - RobotAt();
+    toPlayer.y = 0;
+    EXPECT_GT(glm::dot(robot->transform().forward(), glm::normalize(toPlayer)), 0.99f) << "faces the player, upright";
     EXPECT_TRUE(sawReload);
     EXPECT_GT(fired, 3.0f);
     EXPECT_GT(paused, 3.0f) << "volleys alternate with reload pauses";
