@@ -706,6 +706,12 @@ KIND_FLAGS = {"type1": "isType1", "type2": "isType2", "type3": "isType3", "droid
 TASK_REWARD = 500  # coins LevelStatistics pays for a won task (shown in the table)
 
 
+def marker_components(colour):
+    """A mini-map marker shown while its checkpoint is active."""
+    return [{"type": "MiniMapMarker", "fields": {"color": colour, "size": 16, "clampToBorder": True}},
+            {"type": "Hide_Minimap_Item"}]
+
+
 def task(n, spec):
     message, call, steps = spec
     root = "/OpenWorldLevels/Task%d" % n
@@ -722,17 +728,24 @@ def task(n, spec):
             count, kinds = step[2], step[3].split(",")
             for e in range(count):
                 ang = 2 * math.pi * e / count
-                p = (place[0] + 9 * math.sin(ang), 0, place[2] + 9 * math.cos(ang))
+                p = (9 * math.sin(ang), 0, 9 * math.cos(ang))
                 flag = KIND_FLAGS[kinds[e % len(kinds)]]
                 children.append(obj("Spawner%d" % e, p, components=[{"type": "EnemyInstantiatePosition", "fields": {
                     "enemyPrefab": {"prefab": "EnemyRobot"}, flag: True, "spawnTime": r(1 + 0.5 * e)}}]))
+            comps += marker_components("#ff4a3a")
+            if any(k.startswith("boss") for k in kinds):
+                # The boss's own beacon, and the HUD's boss banner, when the wave starts.
+                children.append(obj("BossBeacon", (0, 0, 0), active=False, children=[
+                    box("Column", (0, 15, 0), (1.2, 30, 1.2), "CityRail", False, shape="cylinder")]))
+                comps.append({"type": "ShowOpwnWorldTask", "fields": {
+                    "OpenworldTask": {"ref": "%s/%s/BossBeacon" % (root, name)}, "task": True, "boss": True}})
             counts.append(count)
             kills += count
-            checkpoints.append(obj(name, active=False, components=comps or None, children=children))
+            checkpoints.append(obj(name, place, active=False, components=comps, children=children))
         else:
             # A target volume: reaching it counts; a cutscene will later play in the "scene" ones.
             comps += [{"type": "BoxCollider", "fields": {"isTrigger": True, "size": [6, 4, 6], "center": [0, 2, 0]}},
-                      {"type": "particleCollider"}]
+                      {"type": "particleCollider"}] + marker_components("#39d0ff")
             children.append(box("Beacon", (0, 0.05, 0), (5, 0.1, 5), "CityTarget", False, shape="cylinder"))
             counts.append(1)
             checkpoints.append(obj(name, place, active=False, components=comps, children=children))

@@ -9,10 +9,12 @@
 #include <nlohmann/json.hpp>
 
 #include "WorldFixture.h"
+#include "level/EnemyInstantiatePosition.h"
 #include "level/LevelStatistics.h"
 #include "level/LevelStats.h"
 #include "level/particleCollider.h"
 #include "platform/core/Time.h"
+#include "platform/render/LineRenderer.h"
 
 namespace worldtest {
 namespace {
@@ -45,6 +47,7 @@ TEST_P(ClassicLevel, IsWonByItsPointsBeforeTheClockRunsOut) {
     Prefs::SetInt(keys::UnlockedLevels, index);
     Play(modes::classic, index);
     GameManager& gm = *GameManager::instance;
+    EXPECT_FALSE(Shown("/World/Guide")) << "the open-world guide line in a classic level";
     ASSERT_EQ(gm.activeLevel.get(), At("/World/Levels/Level" + std::to_string(index + 1)));
     const game::LevelStats& stats = *gm.levelStats;
     EXPECT_TRUE(stats.showtext);
@@ -121,6 +124,14 @@ TEST_P(OpenWorldTask, IsWonThroughItsCheckpoints) {
     const Vector3 start = At(path + "/PlayerStart")->transform().position();
     EXPECT_LT(glm::distance(gm.activePlayer->transform().position(), start), 0.01f);
 
+    // The guide line leads from the player over the streets to the task's target.
+    ASSERT_TRUE(Shown("/World/Guide"));
+    Frames(3);
+    const auto& line = *At("/World/Guide")->GetComponent<LineRenderer>();
+    ASSERT_GE(line.positionCount(), 2);
+    const Vector3 target = At(path + "/Target")->transform().position();
+    EXPECT_LT(glm::distance(line.GetPositions().back(), target), 1.5f);
+
     game::LevelStatistics& task = *gm.LevelMg;
     ASSERT_EQ(task.Checkpoints.size(), task.NumberOfEnemies.size());
     ASSERT_EQ(task.NumberOfCheckpoints, static_cast<int>(task.Checkpoints.size()));
@@ -136,7 +147,9 @@ TEST_P(OpenWorldTask, IsWonThroughItsCheckpoints) {
             ASSERT_TRUE(Until([&] { return !checkpoint.activeSelf(); }, 1.0f)) << "the target volume never fired";
         } else {
             // A kill wave: its spawners bring the enemies, each kill is reported.
-            const int wave = checkpoint.transform().childCount();
+            int wave = 0;
+            for (int k = 0; k < checkpoint.transform().childCount(); ++k)
+                if (checkpoint.transform().GetChild(k)->gameObject()->GetComponent<game::EnemyInstantiatePosition>()) ++wave;
             ASSERT_EQ(wave, task.NumberOfEnemies[c]);
             const int before = Spawned(engine, "Enemy");
             Seconds(4.0f);
