@@ -539,18 +539,45 @@ def traffic(rng):
     return obj("TrafficLanes", children=lanes), obj("Traffic", children=cars)
 
 
-def civilian_paths():
-    """Loops of waypoints along block sidewalks, for the civilians."""
-    paths = []
+def civilian_loops():
+    """Loops of waypoints along block sidewalks, for the civilians: a list of point lists."""
+    loops = []
     blocks = [(1, 1), (3, 1), (1, 2), (3, 2), (2, 1), (2, 3), (0, 2), (4, 3)]
-    for n, (i, j) in enumerate(blocks):
+    for i, j in blocks:
         cx, cz = block_center(i, j)
         d = BLOCK_HALF + WALK / 2
-        pts = [(cx - d, cz - d), (cx, cz - d), (cx + d, cz - d), (cx + d, cz), (cx + d, cz + d), (cx, cz + d),
-               (cx - d, cz + d), (cx - d, cz)]
-        paths.append(obj("Path%02d" % n, children=[marker("WP%d" % k, (x, 0, z), tag="waypoint")
-                                                   for k, (x, z) in enumerate(pts)]))
+        loops.append([(cx - d, cz - d), (cx, cz - d), (cx + d, cz - d), (cx + d, cz), (cx + d, cz + d), (cx, cz + d),
+                      (cx - d, cz + d), (cx - d, cz)])
+    return loops
+
+
+def civilian_paths():
+    """The loops as path points: each a trigger volume the civilians' bodies meet, its marker hidden in play."""
+    paths = []
+    for n, pts in enumerate(civilian_loops()):
+        paths.append(obj("Path%02d" % n, children=[
+            dict(marker("WP%d" % k, (x, 0, z), tag="waypoint"), components=[
+                {"type": "BoxCollider", "fields": {"isTrigger": True, "size": [3, 2, 3], "center": [0, 1, 0]}},
+                {"type": "Waypoint"}])
+            for k, (x, z) in enumerate(pts)]))
     return obj("CivilianPaths", children=paths)
+
+
+CIVILIAN_LOOKS = ["Civilian", "CivilianB", "CivilianC", "CivilianD"]
+
+
+def civilians():
+    """Two civilians on each loop, half way between points, walking on from there."""
+    people = []
+    for n, pts in enumerate(civilian_loops()):
+        for k in range(2):
+            start = (k * len(pts)) // 2
+            (ax, az), (bx, bz) = pts[start], pts[(start + 1) % len(pts)]
+            people.append({"prefab": CIVILIAN_LOOKS[(2 * n + k) % len(CIVILIAN_LOOKS)],
+                           "name": "Civilian%02d_%d" % (n, k), "position": vec((ax + bx) / 2, 0, (az + bz) / 2),
+                           "overrides": {"CiviliansAI": {"path": {"ref": "/City/CivilianPaths/Path%02d" % n},
+                                                         "startingPoint": (start + 1) % len(pts)}}})
+    return obj("Civilians", children=people)
 
 
 def spawn_points():
@@ -601,7 +628,7 @@ def city(rng):
     lanes, cars = traffic(rng)
     return {"name": "City", "children": [
         ground(), streets(), obj("Blocks", children=blocks), plaza(), park(rng), factory(rng), harbour(rng), bridge(),
-        lamps, props, lanes, cars, civilian_paths(), spawn_points(), player_starts(), task_places()]}
+        lamps, props, lanes, cars, civilian_paths(), civilians(), spawn_points(), player_starts(), task_places()]}
 
 
 # ---- Levels ----------------------------------------------------------------------------------
@@ -632,6 +659,8 @@ def classic_level(n):
         waves.append(obj("Spawner%d" % k, p, components=[{"type": "EnemyInstantiatePosition", "fields": {
             "enemyPrefab": {"prefab": kinds[k % len(kinds)]}, "spawnTime": r(12 + 3 * k)}}]))
     children = [obj("Wave", children=waves)] if waves else []
+    extras = level_extras(n, district)
+    children += extras
     comps = [{"type": "LevelStats", "fields": {"showtext": True, "time": time,
                                                "pointsToWin": kills * ROBOT_POINTS, "message": message,
                                                "freemode": FREE_MODE_TEXT}}]
@@ -642,8 +671,33 @@ def classic_level(n):
         comps.append({"type": "TrafficTargetIndicator", "fields": {
             "TargetIndicator": {"ref": "/Levels/Level%d/TargetIndicator" % n}}})
     row = {"n": n, "kills": kills, "points": kills * ROBOT_POINTS, "time": time, "where": district_name,
-           "wave": extra, "kinds": kinds, "message": message}
+           "wave": extra, "kinds": kinds, "message": message, "extras": [e["name"] for e in extras]}
     return obj("Level%d" % n, active=False, components=comps, children=children), row
+
+
+def zombie_spawner(place, start_wait):
+    return obj("ZombieSpawner", place, components=[{"type": "Zombie_Respawn", "fields": {
+        "enemies": [{"prefab": "Zombie"}, {"prefab": "Zombie"}], "SpawnValues": [10, 0, 10],
+        "LeastWait": 5, "MostWait": 10, "StartWait": start_wait}}])
+
+
+def level_extras(n, district):
+    """Besides the robot waves: turrets guarding the district from level 4, an enemy-car convoy from
+    level 6, zombies rising every fifth level from level 3."""
+    extras = []
+    if n >= 4 and n % 2 == 0:
+        extras.append(obj("Turrets", children=[
+            {"prefab": "EnemyTurret", "name": "Turret%d" % k,
+             "position": vec(*snap_to_street((district[0] + 18 * side, 0, district[2] - 10)))}
+            for k, side in enumerate((-1, 1))]))
+    if n >= 6 and n % 3 == 0:
+        extras.append(obj("Convoy", children=[obj("Car%d" % k, snap_to_street(
+            (district[0] + 20 * math.sin(0.5 + 0.35 * k), 0, district[2] + 20 * math.cos(0.5 + 0.35 * k))), components=[
+            {"type": "EnemyInstantiatePosition", "fields": {"enemyPrefab": {"prefab": "EnemyCar"},
+                                                           "spawnTime": r(20 + 2 * k)}}]) for k in range(3)]))
+    if n % 5 == 3:
+        extras.append(zombie_spawner(snap_to_street((district[0] + 25, 0, district[2] + 25)), 15))
+    return extras
 
 
 def snap_to_street(p):
@@ -761,8 +815,10 @@ def task(n, spec):
                  "NumberOfEnemies": counts, "NumberOfCheckpoints": len(checkpoints), "NumberOfenemies": kills,
                  "Checkpoints": [{"ref": "%s/%s" % (root, c["name"])} for c in checkpoints]}}]
     row = {"n": n, "message": message, "steps": steps, "kills": kills, "target": steps[-1][1]}
+    # Zombies rise around the park pond while the pond task is played.
+    zombies = [zombie_spawner(TASK_PLACES["ParkPond"], 3)] if any(st[1] == "ParkPond" for st in steps) else []
     return obj("Task%d" % n, active=False, components=comps,
-               children=[player_start, marker("Target", target)] + checkpoints), row
+               children=[player_start, marker("Target", target)] + checkpoints + zombies), row
 
 
 # ---- Docs ----------------------------------------------------------------------------------
@@ -786,6 +842,19 @@ def levels_doc(classic_rows, task_rows, seed):
         out.append("| %d | %s | %s | %d:%02d | %d | %d | %s | %d points and coins |" % (
             row["n"], row["message"], row["where"], row["time"] // 60, row["time"] % 60, row["points"],
             row["wave"], ", ".join(row["kinds"]), row["points"]))
+    out += ["", "Besides the robots of the waves (`EnemyRobot`, from level 12 also `EnemySoldier`, from level 24",
+            "`EnemyTank`), levels place other kinds in their district:", ""]
+    for kind, what in (("Turrets", "two `EnemyTurret`s guarding the district"),
+                       ("Convoy", "three `EnemyCar`s (`EnemyInstantiatePosition`) arriving 20 s into the level"),
+                       ("ZombieSpawner", "a `Zombie_Respawn` raising `Zombie`s from 15 s on")):
+        levels = [str(row["n"]) for row in classic_rows if kind in row["extras"]]
+        out.append("- %s: %s, in levels %s." % (kind, what, ", ".join(levels)))
+    out += ["- Civilians (`Civilian`, `CivilianB` to `CivilianD`): two on each of the city's %d sidewalk loops"
+            % len(civilian_loops()),
+            "  (`/City/CivilianPaths`), in every level and task.",
+            "- Open-world tasks draw their kill waves from `GameManager.Enemies_OpenWorld` by kind (type 1",
+            "  `EnemyRobot`, type 2 `EnemySoldier`, type 3 `EnemyTank`, ...); the pond task (16) also raises",
+            "  zombies around the pond."]
     out += ["", "## Open-world tasks", "",
             "Each task starts behind a 15 s clock and an incoming call; answering it reveals the task. Its",
             "checkpoints are cleared in order: a kill wave by killing every enemy its spawners place, a target",

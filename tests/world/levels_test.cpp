@@ -213,6 +213,9 @@ TEST_F(FreeMode, PlaysTheFirstLevelUntilTheClockRunsOut) {
     EXPECT_EQ(gm.activeLevel.get(), At("/World/Levels/Level1"));
     EXPECT_EQ(gm.levelStats->pointsToWin, game::LevelStats::freeModeTarget);
     EXPECT_TRUE(Shown("/HUD/FreeModeBar"));
+    // The waves' robots fire at the player, who stands idle here: enough
+    // health to outlive the clock.
+    gm.playerHealth = 1.0e9f;
     Seconds(2.0f);
     Press("/HUD/LevelInfoPanel/Close");
     Seconds(3.0f);
