@@ -9,6 +9,7 @@
 #include "enemies/ZombieAI.h"
 #include "platform/core/Assets.h"
 #include "platform/scene/SceneManager.h"
+#include "player/PlayerBulletMover.h"
 
 namespace enemytest {
 namespace {
@@ -85,6 +86,34 @@ TEST_F(Templates, ZombieChasesStrikesAndBleeds) {
     EXPECT_EQ(ui->currentPoints, 150);
     Run(3.5f);
     EXPECT_EQ(engine.SceneRoots().size(), 1u);
+    EXPECT_EQ(HookFailures(), "");
+}
+
+TEST_F(Templates, ZombieDiesThroughTheParticleHitsOfThePlayersBullets) {
+    // The particle system hands each bullet its hit as "OnParticleCollision"
+    // with the object hit; here the message is sent as it would send it.
+    player->transform().SetPosition({0, 0, 60});
+    Enter();
+    GameObject* zombie = Spawn("Zombie", {0, 0, 0});
+    Ref<GameObject> alive(zombie);
+    auto* ai = zombie->GetComponent<game::ZombieAI>();
+    const float health = ai->enemyHealth;
+    int bullets = 0;
+    while (alive && !ai->dead && bullets < 100) {
+        GameObject* bullet = Make("PlayerBullet", root);
+        bullet->AddComponent<Rigidbody>()->useGravity = false;
+        auto* mover = bullet->AddComponent<game::PlayerBulletMover>();
+        mover->Lifetime = 5;
+        mover->damage = 25;
+        Frame();
+        bullet->SendMessage("OnParticleCollision", Ref<GameObject>(zombie));
+        ++bullets;
+    }
+    EXPECT_EQ(bullets, static_cast<int>(std::ceil(health / 25)));
+    EXPECT_GE(Spawned("ZombieBlood"), 1) << "it bled on the way";
+    EXPECT_EQ(ui->currentPoints, 150);
+    Run(3.1f);
+    EXPECT_FALSE(alive);
     EXPECT_EQ(HookFailures(), "");
 }
 
