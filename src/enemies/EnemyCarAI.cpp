@@ -43,13 +43,15 @@ bool EnemyCarAI::Engages(const platform::Collider& other) const {
 
 void EnemyCarAI::SteerWheels(bool driving) {
     if (droid) return;
-    FrontWheelAnimator->SetEnabled(driving);
-    platform::Transform& wheels = FrontWheelAnimator->gameObject()->transform();
-    for (int i = 0; i < kLookAtWheels; ++i) {
-        auto* look = kill::Child(wheels, i).gameObject()->GetComponent<platform::LookAtTarget>();
-        if (!look) throw platform::MissingReference("no LookAtTarget on " + wheels.GetChild(i)->Path());
-        look->SetEnabled(!driving);
-    }
+    steps_.Run(*this, "FrontWheelAnimator", [&] {
+        FrontWheelAnimator->SetEnabled(driving);
+        platform::Transform& wheels = FrontWheelAnimator->gameObject()->transform();
+        for (int i = 0; i < kLookAtWheels; ++i) {
+            auto* look = kill::Child(wheels, i).gameObject()->GetComponent<platform::LookAtTarget>();
+            if (!look) throw platform::MissingReference("no LookAtTarget on " + wheels.GetChild(i)->Path());
+            look->SetEnabled(!driving);
+        }
+    });
 }
 
 void EnemyCarAI::OnTriggerEnter(platform::Collider& other) {

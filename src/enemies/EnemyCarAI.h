@@ -9,6 +9,7 @@
 // A car whose target form was removed (the car form's wreck) has no target:
 // it holds its course and its fire. A disabled car (its health switched it
 // off at death) ignores every contact, so a dead car never fires.
+#include "enemies/KillSteps.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
@@ -51,8 +52,10 @@ private:
     // The contact is with the player and this car is switched on.
     bool Engages(const platform::Collider& other) const;
     // Front wheels animated while driving, turned toward the target by their
-    // look-at components while engaging.
+    // look-at components while engaging. A wheel object short of its two
+    // look-at children is logged once.
     void SteerWheels(bool driving);
+    kill::StepLog steps_;
 };
 
 }  // namespace game

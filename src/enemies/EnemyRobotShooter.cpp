@@ -183,15 +183,18 @@ void EnemyRobotShooter::AttackPlayer() {
     if (GameManager::instance->gameOver) a.SetBool("Shoot", false);
 }
 
-void EnemyRobotShooter::Fire(const platform::Ref<Transform>& muzzle) {
-    const Transform& from = *muzzle;
-    GameObject* shot = platform::Instantiate(*bulletParticle, from.position(), from.rotation());
-    if (auto* body = shot->GetComponent<platform::Rigidbody>()) body->velocity = from.forward() * bulletSpeed;
+void EnemyRobotShooter::Fire(const char* field, int index) {
+    steps_.Run(*this, field, [&] {
+        const Transform& from =
+            index < 0 ? *bulletSpawnPoint : *kill::Element(bulletDoubleSpawnPoint, index, "bulletDoubleSpawnPoint");
+        GameObject* shot = kill::Spawn(bulletParticle, from.position(), from.rotation());
+        if (auto* body = shot->GetComponent<platform::Rigidbody>()) body->velocity = from.forward() * bulletSpeed;
+    });
 }
 
-void EnemyRobotShooter::EnemyShoot() { Fire(bulletSpawnPoint); }
-void EnemyRobotShooter::EnemyShoot_Left() { Fire(kill::Element(bulletDoubleSpawnPoint, 0, "bulletDoubleSpawnPoint")); }
-void EnemyRobotShooter::EnemyShoot_Right() { Fire(kill::Element(bulletDoubleSpawnPoint, 1, "bulletDoubleSpawnPoint")); }
+void EnemyRobotShooter::EnemyShoot() { Fire("bulletSpawnPoint", -1); }
+void EnemyRobotShooter::EnemyShoot_Left() { Fire("bulletDoubleSpawnPoint", 0); }
+void EnemyRobotShooter::EnemyShoot_Right() { Fire("bulletDoubleSpawnPoint", 1); }
 
 void EnemyRobotShooter::DoubleGallop() {
     EnemyShoot_Left();

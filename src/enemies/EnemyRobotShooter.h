@@ -15,6 +15,7 @@
 // wreck was removed) the robot has no target in that frame.
 #include <vector>
 
+#include "enemies/KillSteps.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 
@@ -87,9 +88,13 @@ public:
 
 private:
     platform::Animator& anim() const;
-    void Fire(const platform::Ref<platform::Transform>& muzzle);
+    // One shot from the muzzle of `field` (element `index` of the double
+    // muzzles, or the single one with index -1); a missing muzzle or shot
+    // template is logged once and no shot leaves.
+    void Fire(const char* field, int index);
     void SwitchOffDetection();
     bool switchingOffDetection_ = false;
+    kill::StepLog steps_;
 };
 
 }  // namespace game

@@ -20,10 +20,11 @@ void EnemyTank::Update() {
     if (!isInRange) return;
     const float now = platform::Time::time();
     if (now > nextFireTime) {
-        if (!dead) {
-            const Transform& launcher = kill::Element(WeaponsPivot, 0, "WeaponsPivot")->transform();
-            platform::Instantiate(*rocket, launcher.position(), launcher.rotation());
-        }
+        if (!dead)
+            steps_.Run(*this, "rocket", [&] {
+                const Transform& launcher = kill::Element(WeaponsPivot, 0, "WeaponsPivot")->transform();
+                kill::Spawn(rocket, launcher.position(), launcher.rotation());
+            });
         nextFireTime = now + fireRate;
     }
 }

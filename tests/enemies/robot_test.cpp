@@ -186,3 +186,17 @@ TEST_F(Robot, IdleBlendGlidesToTheDrawnVariantAndHoldsIt) {
 
 }  // namespace
 }  // namespace enemytest
+
+namespace enemytest {
+namespace {
+
+TEST_F(Robot, ShortMuzzleListIsLoggedOnceAndTheOtherCannonFires) {
+    shooter->bulletDoubleSpawnPoint.pop_back();  // the right muzzle is missing
+    for (int i = 0; i < 5; ++i) shooter->DoubleGallop();
+    EXPECT_EQ(Copies("Shot"), 5) << "the left cannon fires each time";
+    EXPECT_EQ(Warnings("bulletDoubleSpawnPoint[1] does not exist (1 assigned)"), 1u);
+    EXPECT_EQ(HookFailures(), "");
+}
+
+}  // namespace
+}  // namespace enemytest
