@@ -45,7 +45,11 @@ WATER_Y = -1.2
 INLET_HALF = 16.0             # the inlet under the bridge, on x = 0
 INLET_NORTH = -239.0          # the inlet reaches the quay road's north sidewalk
 LAMP_SPACING = 40
-STEP_RISE, STEP_RUN = 0.3, 0.5  # rooftop stairs: walkable by people and robots
+# Rooftop stairs, gentle enough for the nav-mesh: a walker's neighbouring
+# cells (0.3 m apart) never differ by more than its 0.4 m climb.
+STEP_RISE, STEP_RUN = 0.15, 0.5
+LANDING = 3.0                   # the flat top of a flight, beside the roof
+FLIGHT_WIDTH = 3.0
 
 PLAZA, PARK, FACTORY = (2, 2), (1, 3), (4, 0)
 
@@ -304,10 +308,19 @@ def stairs(name, x, z, dx, dz, height, material):
         top = min(height, (s + 1) * STEP_RISE)
         cx = x + dx * (s + 0.5) * STEP_RUN
         cz = z + dz * (s + 0.5) * STEP_RUN
-        sx = STEP_RUN if dx else 2.0
-        sz = STEP_RUN if dz else 2.0
+        sx = STEP_RUN if dx else FLIGHT_WIDTH
+        sz = STEP_RUN if dz else FLIGHT_WIDTH
         steps.append(box("Step%02d" % s, (cx, top / 2, cz), (sx, top, sz), material))
+    # A landing at the top, beside the roof, long enough to step across onto it.
+    start = n * STEP_RUN
+    cx = x + dx * (start + LANDING / 2)
+    cz = z + dz * (start + LANDING / 2)
+    steps.append(box("Landing", (cx, height / 2, cz), (LANDING if dx else FLIGHT_WIDTH, height, LANDING if dz else FLIGHT_WIDTH), material))
     return obj(name, children=steps)
+
+
+def stairs_run(height):
+    return math.ceil(height / STEP_RISE) * STEP_RUN + LANDING
 
 
 def building(rng, name, x0, x1, z0, z1, height, colour, stair_side=None):
@@ -351,12 +364,13 @@ def city_block(rng, i, j):
             z1 -= inset
             colour = rng.int(0, len(BUILDING_COLOURS) - 1)
             if (a, b) == stair_lot:
-                height = round(rng.uniform(6, 9) / STEP_RISE) * STEP_RISE
+                low, high = (4.5, 6.0) if nx == 2 else (3.6, 4.5)  # the flight fits along the lot
+                height = round(rng.uniform(low, high) / STEP_RISE) * STEP_RISE
                 # The flight runs west to east along the south wall, its foot on the sidewalk side.
-                z0b = z0 + inset + 2.5  # room for the 2 m wide flight
-                run = math.ceil(height / STEP_RISE) * STEP_RUN
-                x1 = max(x1, x0 + run + 2)
-                stair = (x0, z0b - 1.0 - 0.01, 1, 0)
+                z0b = z0 + inset + FLIGHT_WIDTH + 0.5  # room for the flight
+                x1 = max(x1, x0 + stairs_run(height) + 2)
+                x0 = round(x0, 2)  # steps then sit on exact centimetres, touching without overlap
+                stair = (x0, round(z0b - FLIGHT_WIDTH / 2 - 0.01, 2), 1, 0)
                 buildings.append(building(rng, "%s_%d_%d" % (name, a, b), x0, x1, z0b, z1, height, colour, stair))
             else:
                 height = rng.uniform(10, 22) + tall * rng.uniform(10, 55)
@@ -417,8 +431,9 @@ def factory(rng):
              box("Chimney", (cx + 24, 17, cz + 24), (4, 34, 4), "CityBrick", True, shape="cylinder"),
              box("TankA", (cx + 22, 4, cz - 10), (7, 8, 7), "CitySteel", True, shape="cylinder"),
              box("TankB", (cx + 22, 4, cz - 24), (7, 8, 7), "CitySteel", True, shape="cylinder"),
-             box("Shed", (cx - 20, 2.5, cz - 24), (16, 5, 10), "CityRust")]
-    parts.append(stairs("HallStairs", cx - 31, cz - 8.5, 1, 0, 14, "CitySteel"))
+             box("Shed", (cx - 20, 2.25, cz - 24), (22, 4.5, 10), "CityRust")]
+    # Stairs up the shed's south wall to its roof.
+    parts.append(stairs("ShedStairs", cx - 31, cz - 29 - FLIGHT_WIDTH / 2 - 0.01, 1, 0, 4.5, "CitySteel"))
     for k in range(4):
         colour = rng.choice(["CityContainerA", "CityContainerB", "CityContainerC"])
         parts.append(box("Crate%d" % k, (cx + 2 + k * 3.2, 1.3, cz - 30), (2.6, 2.6, 6), colour))

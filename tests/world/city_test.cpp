@@ -149,6 +149,23 @@ std::vector<std::pair<std::string, Vector3>> PlacesInPlay(World& w, Engine& engi
             }
         }
     }
+    // The rooftops with stairs up to them.
+    std::vector<Transform*> stack{&engine.FindByPath("/City")->transform()};
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        for (int k = 0; k < t->childCount(); ++k) stack.push_back(t->GetChild(k));
+        if (t->gameObject()->name.find("Stairs") == std::string::npos || !t->parent()) continue;
+        Transform* building = t->parent();
+        for (int k = 0; k < building->childCount(); ++k) {
+            Transform* body = building->GetChild(k);
+            const auto* c = body->gameObject()->GetComponent<platform::BoxCollider>();
+            if (!c || body == t) continue;
+            if (body->gameObject()->name != "Body" && body->gameObject()->name != "Shed") continue;
+            const Bounds b = c->bounds();
+            out.emplace_back(body->Path() + " (roof)", Vector3{b.center().x, b.max.y, b.center().z});
+        }
+    }
     (void)w;
     return out;
 }
@@ -161,6 +178,9 @@ TEST_F(City, EveryPlaceInPlayIsReachableFromThePlayersStart) {
     EXPECT_GT(nav.lastBuild().polygons, 100);
     const std::vector<std::pair<std::string, Vector3>> places = PlacesInPlay(*this, engine);
     ASSERT_GT(places.size(), 200u);
+    const auto roofs = std::count_if(places.begin(), places.end(),
+                                     [](const auto& p) { return p.first.find("(roof)") != std::string::npos; });
+    EXPECT_GE(roofs, 15) << "rooftops with stairs";
     std::string unreachable;
     NavMeshPath path;
     for (Transform* start : Children("/City/PlayerStarts")) {
