@@ -109,6 +109,11 @@ MATERIALS.update({
     "StandInPlayerBlue": "#3070ff", "StandInPlayerSilver": "#c4cad0", "StandInEnemyRed": "#c8241e",
     "StandInEnemyBlack": "#222326",
 })
+# The cutscenes' stand-ins and props.
+MATERIALS.update({
+    "SceneSuit": "#ff8c1a", "SceneSkin": "#e0b48a", "SceneHelmet": "#ffd21a", "SceneCrate": "#9a7446",
+    "SceneBanner": "#1d1d20",
+})
 BUILDING_COLOURS = ["#d8cfc0", "#b9c4cc", "#c98f6b", "#8fa3b8", "#e3d7a3", "#9aa88a",
                     "#c4a4a0", "#7f8c99", "#e0b483", "#a3b7c7", "#cfc8d9", "#b5a58f"]
 for i, c in enumerate(BUILDING_COLOURS):
@@ -180,6 +185,33 @@ def modelled(name, model, position, collider_size, collider_center, tag=None, ro
     o["model"] = model
     o["components"] = [{"type": "BoxCollider", "fields": {"size": vec(*collider_size), "center": vec(*collider_center)}}]
     return o
+
+
+# The people and things the cutscenes show: a worker in overalls and a hard hat,
+# a supply crate, the raiders' banner and the beacon they hide in the pond.
+MODELS.update({
+    "SceneWorker": [
+        {"name": "Legs", "shape": "capsule", "size": [0.5, 0.9, 0.35], "position": [0, 0.45, 0], "material": "SceneSuit"},
+        {"name": "Body", "shape": "roundedBox", "size": [0.6, 0.7, 0.35], "position": [0, 1.2, 0], "radius": 0.12,
+         "material": "SceneSuit"},
+        {"name": "Head", "shape": "sphere", "size": [0.32, 0.36, 0.32], "position": [0, 1.75, 0], "material": "SceneSkin"},
+        {"name": "Helmet", "shape": "sphere", "size": [0.38, 0.2, 0.38], "position": [0, 1.9, 0],
+         "material": "SceneHelmet"},
+        {"name": "Toolbox", "shape": "cube", "size": [0.4, 0.25, 0.2], "position": [0.42, 0.8, 0], "material": "CityRail"}],
+    "SceneCrate": [
+        {"name": "Box", "shape": "roundedBox", "size": [1.2, 1.2, 1.2], "position": [0, 0.6, 0], "radius": 0.06,
+         "material": "SceneCrate"},
+        {"name": "Band", "shape": "cube", "size": [1.22, 0.12, 1.22], "position": [0, 0.6, 0], "material": "CitySteel"}],
+    "SceneBanner": [
+        {"name": "Mast", "shape": "cylinder", "size": [0.15, 5, 0.15], "position": [0, 2.5, 0], "material": "CitySteel"},
+        {"name": "Cloth", "shape": "cube", "size": [1.8, 1.2, 0.05], "position": [0.95, 4.3, 0], "material": "SceneBanner"},
+        {"name": "Mark", "shape": "torus", "size": [0.7, 0.7, 0.1], "position": [0.95, 4.3, -0.04], "rotation": [90, 0, 0],
+         "material": "StandInEnemyRed"}],
+    "SceneBeacon": [
+        {"name": "Base", "shape": "cylinder", "size": [1.2, 0.4, 1.2], "position": [0, 0.2, 0], "material": "CitySteel"},
+        {"name": "Core", "shape": "sphere", "size": [0.8, 0.8, 0.8], "position": [0, 0.8, 0], "material": "StandInEnemyRed"},
+        {"name": "Ring", "shape": "torus", "size": [1.6, 1.6, 0.2], "position": [0, 0.8, 0], "material": "StandInEnemyBlack"}],
+})
 
 
 # ---- Object helpers ----------------------------------------------------------------
@@ -781,6 +813,79 @@ def marker_components(colour):
             {"type": "Hide_Minimap_Item"}]
 
 
+# Cutscenes at the "scene" checkpoints: who speaks, what the shots show and the
+# component that plays them. Each set is a list of (model, offset, yaw) around
+# the checkpoint; each camera an (offset, look-at offset) pair.
+CUTSCENES = {
+    "FactoryYard": ("CutScene4", "Engineer: You made it. They took the power core from this yard.",
+                    "Engineer: Their tracks lead out of the city. Keep your armour up.",
+                    [[("SceneWorker", (0, 0, 0), 180), ("SceneCrate", (2.5, 0, 1), 20), ("SceneCrate", (3.2, 0, -1.4), 65)]],
+                    [((0, 3, -12), (0, 1.5, 0)), ((1.5, 1.8, -3.5), (0, 1.6, 0)), ((-3, 2.4, 3), (1.5, 1, 0)),
+                     ((0, 14, -8), (0, 0, 0))]),
+    "Depot": ("CutScene6", "Scout: That is their depot. Crates of stolen parts everywhere.",
+              "Scout: Mark it on the map. The commander will want to hear this.",
+              [[("SceneBanner", (0, 0, 0), 0), ("SceneCrate", (-2, 0, 1), 10), ("SceneCrate", (-2.2, 1.2, 1), 35),
+                ("SceneCrate", (2, 0, 2), 80)]],
+              [((0, 4, -14), (0, 2, 0)), ((-6, 2, -4), (-2, 1, 1)), ((5, 6, 6), (0, 3, 0))]),
+    "Junction": ("CutScene2", "Commander: The tower holds. Good work out there.",
+                 "Commander: Keep moving. They are regrouping to the east.",
+                 [[("SceneWorker", (0, 0, 0), 200), ("SceneBanner", (4, 0, 3), 90)]],
+                 [((0, 3, -10), (0, 1.5, 0)), ((6, 8, -6), (2, 1, 1))]),
+    "ParkPond": ("CutScene1", "Scout: There. The signal comes from the pond.",
+                 "Scout: It is a beacon, and it is calling more of them!",
+                 [[("SceneBeacon", (0, 0, 0), 0)], [("SceneBeacon", (0, 0, 0), 45)],
+                  [("SceneBeacon", (0, 0, 0), 90), ("SceneBanner", (3, 0, 2), 0)],
+                  [("SceneBeacon", (0, 0, 0), 135), ("SceneWorker", (-3, 0, -2), 45)]],
+                 [((0, 6, -16), (0, 0.8, 0)), ((0, 2, -5), (0, 0.8, 0)), ((5, 2, -3), (0, 0.8, 0)),
+                  ((-4, 1.5, 4), (0, 1, 0)), ((0, 18, -4), (0, 0, 0))]),
+}
+SHOT_SECONDS = 2.5  # each shot holds this long; the captions change after 4 s
+
+
+def look_rotation(frm, to):
+    """Euler angles (pitch, yaw, 0) of a camera at `frm` looking at `to`."""
+    dx, dy, dz = to[0] - frm[0], to[1] - frm[1], to[2] - frm[2]
+    yaw = math.degrees(math.atan2(dx, dz))
+    pitch = math.degrees(math.atan2(-dy, math.hypot(dx, dz)))
+    return (r(pitch), r(yaw), 0)
+
+
+def cutscene(root, place_name):
+    """The cutscene a scene checkpoint plays when it becomes the task's checkpoint."""
+    component, line1, line2, sets, cams = CUTSCENES[place_name]
+    path = root + "/Cutscene"
+    set_objs = [obj("Set%d" % k, active=False, children=[
+        obj("%s%d" % (model, i), offset, rotation=vec(0, yaw, 0), model=model)
+        for i, (model, offset, yaw) in enumerate(props)]) for k, props in enumerate(sets)]
+    cam_objs = [obj("Shot%d" % k, at, active=False, rotation=vec(*look_rotation(at, look)), components=[
+        {"type": "Camera", "fields": {"fieldOfView": 50, "farClipPlane": 600, "depth": 5}}])
+        for k, (at, look) in enumerate(cams)]
+    fields = {"_Scene": [{"ref": "%s/%s" % (path, o["name"])} for o in set_objs],
+              "Cam": [{"ref": "%s/%s" % (path, o["name"])} for o in cam_objs],
+              "time": [SHOT_SECONDS] * len(cams)}
+    if component == "CutScene5":
+        fields = {"time": [SHOT_SECONDS]}
+    return obj("Cutscene", components=[
+        {"type": component, "fields": fields},
+        {"type": "CutSceneText", "fields": {"EnableMessageService": True, "message": line1, "secondline": True,
+                                            "message2": line2}}], children=set_objs + cam_objs)
+
+
+HARBOUR_PLACES = ("Quay", "Pier", "Terminal", "Docks")
+SHIP_SIGNALS = [("Red", "StandInEnemyRed", 1.2), ("Amber", "CityMarkingYellow", 0.8), ("Green", "CityTarget", 1.6)]
+
+
+def ship_backdrop():
+    """The ship in the harbour signals while a harbour task is played: three lamps in turn."""
+    shots = [obj("Signal%s" % name, active=False, children=[
+        box("Lamp", (0, 14.5 + 0.9 * k, -20), (1.1, 0.7, 1.1), colour, False, shape="sphere")])
+        for k, (name, colour, _) in enumerate(SHIP_SIGNALS)]
+    return obj("ShipBackdrop", (-120, WATER_Y, -300), components=[
+        {"type": "Cutscenecontroller_ShipLevel", "fields": {
+            "cutscene": [{"ref": "/OpenWorldLevels/%s/ShipBackdrop/%s" % ("{task}", o["name"])} for o in shots],
+            "time": [t for _, _, t in SHIP_SIGNALS]}}], children=shots)
+
+
 def task(n, spec):
     message, call, steps = spec
     root = "/OpenWorldLevels/Task%d" % n
@@ -811,8 +916,13 @@ def task(n, spec):
             counts.append(count)
             kills += count
             checkpoints.append(obj(name, place, active=False, components=comps, children=children))
+        elif kind == "scene":
+            # A cutscene plays as soon as this checkpoint comes up; its end clears it.
+            children.append(cutscene("%s/%s" % (root, name), step[1]))
+            counts.append(1)
+            checkpoints.append(obj(name, place, active=False, components=comps or None, children=children))
         else:
-            # A target volume: reaching it counts; a cutscene will later play in the "scene" ones.
+            # A target volume: reaching it counts.
             comps += [{"type": "BoxCollider", "fields": {"isTrigger": True, "size": [6, 4, 6], "center": [0, 2, 0]}},
                       {"type": "particleCollider"}] + marker_components("#39d0ff")
             children.append(box("Beacon", (0, 0.05, 0), (5, 0.1, 5), "CityTarget", False, shape="cylinder"))
@@ -831,9 +941,14 @@ def task(n, spec):
                  "Checkpoints": [{"ref": "%s/%s" % (root, c["name"])} for c in checkpoints]}}]
     row = {"n": n, "message": message, "steps": steps, "kills": kills, "target": steps[-1][1]}
     # Zombies rise around the park pond while the pond task is played.
-    zombies = [zombie_spawner(TASK_PLACES["ParkPond"], 3)] if any(st[1] == "ParkPond" for st in steps) else []
+    extras = [zombie_spawner(TASK_PLACES["ParkPond"], 3)] if any(st[1] == "ParkPond" for st in steps) else []
+    if any(step[1] in HARBOUR_PLACES for step in steps):
+        backdrop = ship_backdrop()
+        for ref in backdrop["components"][0]["fields"]["cutscene"]:
+            ref["ref"] = ref["ref"].replace("{task}", "Task%d" % n)
+        extras.append(backdrop)
     return obj("Task%d" % n, active=False, components=comps,
-               children=[player_start, marker("Target", target)] + checkpoints + zombies), row
+               children=[player_start, marker("Target", target)] + checkpoints + extras), row
 
 
 # ---- Docs ----------------------------------------------------------------------------------
@@ -873,8 +988,8 @@ def levels_doc(classic_rows, task_rows, seed):
     out += ["", "## Open-world tasks", "",
             "Each task starts behind a 15 s clock and an incoming call; answering it reveals the task. Its",
             "checkpoints are cleared in order: a kill wave by killing every enemy its spawners place, a target",
-            "volume by walking into it (the route is drawn on the ground), a scene checkpoint (where a cutscene",
-            "plays) by reaching it. The last checkpoint wins the task: %d coins, the next task unlocked and"
+            "volume by walking into it (the route is drawn on the ground), a scene checkpoint by watching its",
+            "cutscene to its end (shots, stand-ins and captions: CUTSCENES in the generator). The last checkpoint wins the task: %d coins, the next task unlocked and"
             % TASK_REWARD,
             "loaded 5 s later.", "",
             "| task | objective | checkpoints | kills | ends at | pays |", "|---|---|---|---|---|---|"]

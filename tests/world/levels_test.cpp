@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "WorldFixture.h"
+#include "cutscenes/CutSceneSequence.h"
 #include "level/EnemyInstantiatePosition.h"
 #include "level/LevelStatistics.h"
 #include "level/LevelStats.h"
@@ -141,7 +142,16 @@ TEST_P(OpenWorldTask, IsWonThroughItsCheckpoints) {
         Frames(1);
         // Shown only now: a checkpoint never clears itself before the player gets there.
         ASSERT_TRUE(checkpoint.activeInHierarchy());
-        if (checkpoint.GetComponent<game::particleCollider>()) {
+        Transform* cutscene = checkpoint.transform().Find("Cutscene");
+        if (cutscene && cutscene->gameObject()->GetComponent<game::CutSceneSequence>()) {
+            // A cutscene: the player steps out, the shots and captions play, and its end clears the checkpoint.
+            EXPECT_FALSE(gm.activePlayer->activeSelf());
+            EXPECT_TRUE(Shown("/HUD/CutsceneDialogue"));
+            EXPECT_NE(At("/HUD/CutsceneDialogue/Text")->GetComponent<Text>()->text, "");
+            ASSERT_TRUE(Until([&] { return task.CurrentCheckpoint > static_cast<int>(c); }, 15.0f)) << "the cutscene never ended";
+            EXPECT_TRUE(gm.activePlayer->activeSelf());
+            EXPECT_FALSE(Shown("/HUD/CutsceneDialogue"));
+        } else if (checkpoint.GetComponent<game::particleCollider>()) {
             // A target volume: walk the player into it (a real trigger contact).
             gm.activePlayer->transform().SetPosition(checkpoint.transform().position() + Vector3{0, 0.1f, 0});
             ASSERT_TRUE(Until([&] { return !checkpoint.activeSelf(); }, 1.0f)) << "the target volume never fired";
