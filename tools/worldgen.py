@@ -124,6 +124,29 @@ def mat(name):
     return {"material": name}
 
 
+# Moving surfaces: water that ripples, the fountain's falling spray, and the
+# plaza's sign lamps that blink through three colours.
+TEXTURES = {
+    "CityRipples": {"kind": "noise", "size": 128, "colors": ["#2f6f9f", "#4f93c4"], "scale": 6, "octaves": 3, "seed": 7},
+    "CitySpray": {"kind": "stripes", "size": 64, "colors": ["#d8f0ff", "#6fb6e8"], "count": 6, "direction": "horizontal",
+                  "ratio": 0.4},
+    "CitySignRed": {"kind": "gradient", "size": 32, "colors": ["#ff5a4a", "#a01810"]},
+    "CitySignAmber": {"kind": "gradient", "size": 32, "colors": ["#ffd36a", "#c07a10"]},
+    "CitySignBlue": {"kind": "gradient", "size": 32, "colors": ["#6ad2ff", "#1060c0"]},
+}
+TEXTURED_MATERIALS = {
+    "CityWaves": {"color": "#ffffff", "mainTexture": "CityRipples", "mainTextureScale": [40, 40]},
+    "CityFountainSpray": {"color": "#ffffff", "mainTexture": "CitySpray", "mainTextureScale": [2, 1], "blend": "alpha"},
+    "CitySign": {"color": "#ffffff", "mainTexture": "CitySignRed", "emission": "#402020"},
+}
+
+
+def scrolling(o, speed):
+    """Makes a surface's texture drift (water)."""
+    o["components"].append({"type": "Animationtexture", "fields": {"Animationspeed": vec(*speed)}})
+    return o
+
+
 # Facades: a windows texture tinted by the building's colour, tiled so that a
 # window is about 3.5 m wide and a storey 3.5 m high on every building.
 WINDOW_PATTERNS = [
@@ -186,6 +209,10 @@ def modelled(name, model, position, collider_size, collider_center, tag=None, ro
     o["components"] = [{"type": "BoxCollider", "fields": {"size": vec(*collider_size), "center": vec(*collider_center)}}]
     return o
 
+
+MODELS["CityCoin"] = [
+    {"name": "Disc", "shape": "cylinder", "size": [1.0, 0.12, 1.0], "material": "CityMarkingYellow"},
+    {"name": "Rim", "shape": "torus", "size": [1.0, 1.0, 0.16], "rotation": [90, 0, 0], "material": "CityLampLight"}]
 
 # The people and things the cutscenes show: a worker in overalls and a hard hat,
 # a supply crate, the raiders' banner and the beacon they hide in the pond.
@@ -420,7 +447,28 @@ def plaza():
     for k, (dx, dz) in enumerate(((-1, -1), (1, -1), (-1, 1), (1, 1))):
         parts.append(box("Statue%d" % k, (cx + dx * 22, 1.5, cz + dz * 22), (2, 3, 2), "CitySteel"))
         parts.append(bench("Bench%d" % k, (cx + dx * 12, 0, cz + dz * 17), 0 if dz < 0 else 180))
+    spray = box("FountainSpray", (cx, 2.3, cz), (3.2, 3.0, 3.2), "CityFountainSpray", False, shape="cylinder")
+    spray["components"].append({"type": "pani", "fields": {"scrollSpeed": 0.6}})
+    parts.append(spray)
+    for k, dx in enumerate((-1, 1)):
+        lamp = box("SignLamp%d" % k, (cx + dx * 30, 4.5, cz - 36), (1.2, 1.2, 0.3), "CitySign", False)
+        lamp["components"].append({"type": "blink", "fields": {"a": "CitySignRed", "b": "CitySignAmber",
+                                                                 "c": "CitySignBlue"}})
+        parts.append(box("SignPost%d" % k, (cx + dx * 30, 2, cz - 36), (0.2, 4, 0.2), "CityLamp", False))
+        parts.append(lamp)
+    for k, (dx, dz) in enumerate(((0, -28), (-28, 0), (28, 0), (0, 28))):
+        parts.append(coin("Coin%d" % k, (cx + dx, 1.2, cz + dz), k))
     return obj("Plaza", children=parts)
+
+
+def coin(name, p, phase):
+    """A spinning, bobbing coin the player picks up (it leaves a burst of sparks)."""
+    o = obj(name, p, rotation=vec(90, 0, 0), model="CityCoin", components=[
+        {"type": "SphereCollider", "fields": {"isTrigger": True, "radius": 1.0}},
+        {"type": "PowerUpRotation", "fields": {"rotationSpeed": 120, "pickupparticle": {"prefab": "CoinBlast"}}},
+        {"type": "SmoothSineMovement", "fields": {"movements": [
+            {"axis": 2, "amplitude": 0.08, "frequency": 2.0, "absolute": True, "x": r(0.5 * phase), "min": -1}]}}])
+    return o
 
 
 def park(rng):
@@ -473,7 +521,8 @@ def factory(rng):
 
 
 def harbour(rng):
-    parts = [slab("Water", -HALF - 60, HALF + 60, -HALF - 60, QUAY_Z, WATER_Y - 0.05, WATER_Y, "CityWater", False),
+    parts = [scrolling(slab("Water", -HALF - 60, HALF + 60, -HALF - 60, QUAY_Z, WATER_Y - 0.05, WATER_Y, "CityWaves",
+                            False), (0.01, 0.004)),
              slab("InletWater", -INLET_HALF, INLET_HALF, QUAY_Z, INLET_NORTH, WATER_Y - 0.05, WATER_Y, "CityWater", False),
              slab("QuayWall", -HALF, -INLET_HALF, QUAY_Z - 0.6, QUAY_Z, -3, -1.0, "CityQuay"),
              slab("QuayWallEast", INLET_HALF, HALF, QUAY_Z - 0.6, QUAY_Z, -3, -1.0, "CityQuay")]
@@ -1072,6 +1121,10 @@ def generate(seed):
         files["data/materials/%s.json" % name] = dump({"color": colour})
     for name, description in FACADES.items():
         files["data/materials/%s.json" % name] = dump(description)
+    for name, description in TEXTURED_MATERIALS.items():
+        files["data/materials/%s.json" % name] = dump(description)
+    for name, description in TEXTURES.items():
+        files["data/textures/%s.json" % name] = dump(description)
     for k, description in enumerate(WINDOW_PATTERNS):
         files["data/textures/CityWindows%d.json" % k] = dump(description)
     for name, parts in MODELS.items():
