@@ -5,10 +5,10 @@
 // game never serves an interstitial there.
 //
 // In scene data a placement is written as its number (4) or its name
-// ("OnSuccess"); it is written back as the number.
+// ("OnSuccess"), and any other is refused; it is written back as the number.
 #include <string>
 
-#include "platform/core/FieldCodec.h"
+#include "platform/core/EnumNames.h"
 
 namespace game {
 
@@ -29,13 +29,8 @@ bool ParseAdPlacement(const std::string& name, AdPlacement& out);
 
 }  // namespace game
 
-namespace platform {
-
 template <>
-struct FieldCodec<game::AdPlacement> : PlainCopy<game::AdPlacement> {
-    static std::string TypeName() { return "int"; }
-    static void Read(const json& j, game::AdPlacement& out, ReadContext& ctx);
-    static json Write(game::AdPlacement placement) { return static_cast<int>(placement); }
+struct platform::EnumNames<game::AdPlacement> {
+    static constexpr EnumName list[] = {{1, "MainMenu"}, {2, "SelectionScene"}, {3, "FinalScene"}, {4, "OnSuccess"},
+                                        {5, "OnFailure"}, {6, "OnPause"},       {27, "Default"}};
 };
-
-}  // namespace platform

@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "level/SavedKeys.h"
+#include "common/SavedKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/kits/Device.h"

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "level/SavedKeys.h"
+#include "common/SavedKeys.h"
 #include "menus/LevelSelection.h"
 #include "menus/MenuSteps.h"
 #include "menus/MianmenuUimanager.h"

@@ -8,6 +8,7 @@
 
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/Prefs.h"
 
@@ -54,11 +55,6 @@ private:
     std::vector<std::function<void()>> deferred_;
 };
 
-std::string Short(const json& j) {
-    std::string s = j.dump();
-    return s.size() > 60 ? s.substr(0, 57) + "..." : s;
-}
-
 // A request's argument as an operation argument.
 Value ToValue(AutomationContext& ctx, const json& j, ArgType wanted) {
     if (j.is_null()) return std::monostate{};
@@ -76,7 +72,7 @@ Value ToValue(AutomationContext& ctx, const json& j, ArgType wanted) {
     }
     if (j.is_object() && j.contains("ref") && j["ref"].is_string())
         return Ref<GameObject>(&RequireObject(ctx, j["ref"].get<std::string>()));
-    throw AutomationError("arg must be a number, true/false, a string or {\"ref\":\"/path\"}, got " + Short(j));
+    throw AutomationError("arg must be a number, true/false, a string or {\"ref\":\"/path\"}, got " + codec::Shown(j));
 }
 
 struct Target {
@@ -105,7 +101,7 @@ json Load(const json& request, AutomationContext& ctx) {
         const json& i = request["index"];
         const int count = scenes.sceneCountInBuildSettings();
         if (!i.is_number_integer() || i.get<long long>() < 0 || i.get<long long>() >= count)
-            throw AutomationError("index must be a build index, 0 to " + std::to_string(count - 1) + ", got " + Short(i));
+            throw AutomationError("index must be a build index, 0 to " + std::to_string(count - 1) + ", got " + codec::Shown(i));
         const std::string& name = scenes.buildList().scenes[i.get<std::size_t>()];
         if (name.empty()) throw AutomationError("build index " + i.dump() + " names no valid scene");
         faults = scenes.LoadSceneNow(name);
@@ -131,12 +127,12 @@ json Advance(const json& request, AutomationContext& ctx) {
     if (byFrames) {
         const json& f = request["frames"];
         if (!f.is_number_integer() || f.get<long long>() < 0 || f.get<long long>() > std::numeric_limits<int>::max())
-            throw AutomationError("frames must be a whole number, 0 or more, got " + Short(f));
+            throw AutomationError("frames must be a whole number, 0 or more, got " + codec::Shown(f));
         const int n = f.get<int>();
         for (; ran < n && !e.quitRequested(); ++ran) ctx.Step();
     } else {
         const double s = RequireNumber(request, "seconds");
-        if (!(s > 0)) throw AutomationError("seconds must be above 0, got " + Short(request["seconds"]));
+        if (!(s > 0)) throw AutomationError("seconds must be above 0, got " + codec::Shown(request["seconds"]));
         // Whole frames until `s` seconds of frame time have gone by.
         const long long n = std::llround(std::ceil(s / ctx.frameTime - 1e-6));
         for (; ran < n && !e.quitRequested(); ++ran) ctx.Step();
@@ -158,7 +154,7 @@ json Call(const json& request, AutomationContext& ctx) {
     Value converted;
     if (!ConvertValue(given, op->arg, converted))
         throw AutomationError("operation " + name + " of " + t.component->typeName() + " takes " +
-                              ArgTypeName(op->arg) + ", got " + Short(arg));
+                              ArgTypeName(op->arg) + ", got " + codec::Shown(arg));
     try {
         op->call(*t.component, converted);
     } catch (const std::exception& e) {
@@ -245,7 +241,7 @@ json ListCommands(const json&, AutomationContext&) { return Ok({{"commands", Aut
 // to the background (true) or brings it back (false).
 json ApplicationPause(const json& request, AutomationContext& ctx) {
     const json& paused = Require(request, "paused");
-    if (!paused.is_boolean()) throw AutomationError("\"paused\" must be true or false, got " + Short(paused));
+    if (!paused.is_boolean()) throw AutomationError("\"paused\" must be true or false, got " + codec::Shown(paused));
     return Ok({{"called", ctx.engine.SendApplicationPause(paused.get<bool>())}});
 }
 
@@ -308,13 +304,13 @@ const json& Require(const json& request, const char* key) {
 
 std::string RequireString(const json& request, const char* key) {
     const json& v = Require(request, key);
-    if (!v.is_string()) throw AutomationError(std::string("\"") + key + "\" must be a string, got " + Short(v));
+    if (!v.is_string()) throw AutomationError(std::string("\"") + key + "\" must be a string, got " + codec::Shown(v));
     return v.get<std::string>();
 }
 
 double RequireNumber(const json& request, const char* key) {
     const json& v = Require(request, key);
-    if (!v.is_number()) throw AutomationError(std::string("\"") + key + "\" must be a number, got " + Short(v));
+    if (!v.is_number()) throw AutomationError(std::string("\"") + key + "\" must be a number, got " + codec::Shown(v));
     return v.get<double>();
 }
 
@@ -340,7 +336,7 @@ json Automation::Handle(const std::string& line) {
     }
     json answer;
     try {
-        if (!request.is_object()) throw AutomationError("a request is a JSON object, got " + Short(request));
+        if (!request.is_object()) throw AutomationError("a request is a JSON object, got " + codec::Shown(request));
         if (request.contains("id")) id = request["id"];
         const std::string cmd = RequireString(request, "cmd");
         const AutomationHandler* handler = AutomationCommands::Find(cmd);

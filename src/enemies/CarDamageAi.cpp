@@ -1,6 +1,6 @@
 #include "enemies/CarDamageAi.h"
 
-#include "level/SavedKeys.h"
+#include "common/SavedKeys.h"
 #include "level/UIManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"

@@ -2,7 +2,7 @@
 
 #include "enemies/EnemyRobotShooter.h"
 #include "level/GameManager.h"
-#include "level/SavedKeys.h"
+#include "common/SavedKeys.h"
 #include "level/SpawnLocation.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"

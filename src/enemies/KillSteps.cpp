@@ -5,7 +5,7 @@
 #include "level/GameManager.h"
 #include "level/LevelStatistics.h"
 #include "level/LevelTriggers.h"
-#include "level/SavedKeys.h"
+#include "common/SavedKeys.h"
 #include "level/UIManager.h"
 #include "platform/core/Engine.h"
 #include "platform/kits/minimap/MiniMapMarker.h"

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "level/SavedKeys.h"
+#include "common/SavedKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/core/Time.h"

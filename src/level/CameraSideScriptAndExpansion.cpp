@@ -1,41 +1,23 @@
 #include "level/CameraSideScriptAndExpansion.h"
 
-#include <array>
-#include <string>
-
 #include "platform/core/Registry.h"
 
+// Each choice is written in scene data as its number or its name.
+template <>
+struct platform::EnumNames<game::CameraSideScriptAndExpansion::ExpansionState> {
+    static constexpr EnumName list[] = {{0, "NONE"}, {1, "HORIZONTAL"}, {2, "VERTICAL"}};
+};
+template <>
+struct platform::EnumNames<game::CameraSideScriptAndExpansion::PlacementMode> {
+    static constexpr EnumName list[] = {{0, "All"}, {1, "EXPAND"}, {2, "SETPOSITION"}};
+};
+template <>
+struct platform::EnumNames<game::CameraSideScriptAndExpansion::ScreenEdge> {
+    static constexpr EnumName list[] = {{0, "LEFT"},    {1, "RIGHT"},    {2, "TOP"},        {3, "BOTTOM"},
+                                        {4, "TOPLEFT"}, {5, "TOPRIGHT"}, {6, "BOTTOMLEFT"}, {7, "BOTTOMRIGHT"}};
+};
+
 namespace game {
-
-namespace {
-
-// Reads a choice written as its number or its name; names[i] is the name of
-// value i.
-template <class E, std::size_t N>
-void ReadChoice(const platform::json& j, E& out, platform::ReadContext& ctx, const std::array<const char*, N>& names) {
-    std::string list;
-    for (std::size_t i = 0; i < N; ++i) list += (i ? ", " : "") + std::to_string(i) + " " + names[i];
-    if (j.is_string()) {
-        for (std::size_t i = 0; i < N; ++i)
-            if (j.get<std::string>() == names[i]) {
-                out = static_cast<E>(i);
-                return;
-            }
-        throw platform::FieldError("expected one of " + list + "; got " + j.dump());
-    }
-    int number = 0;
-    platform::FieldCodec<int>::Read(j, number, ctx);
-    if (number < 0 || number >= static_cast<int>(N))
-        throw platform::FieldError("expected one of " + list + "; got " + j.dump());
-    out = static_cast<E>(number);
-}
-
-constexpr std::array<const char*, 3> kExpansionNames{"NONE", "HORIZONTAL", "VERTICAL"};
-constexpr std::array<const char*, 3> kModeNames{"All", "EXPAND", "SETPOSITION"};
-constexpr std::array<const char*, 8> kEdgeNames{"LEFT",    "RIGHT",    "TOP",        "BOTTOM",
-                                                "TOPLEFT", "TOPRIGHT", "BOTTOMLEFT", "BOTTOMRIGHT"};
-
-}  // namespace
 
 void CameraSideScriptAndExpansion::Start() {
     const platform::Vector3 p = transform()->position();
@@ -84,21 +66,3 @@ MECHA_COMPONENT(CameraSideScriptAndExpansion) {
 }
 
 }  // namespace game
-
-namespace platform {
-
-using Side = game::CameraSideScriptAndExpansion;
-
-void FieldCodec<Side::ExpansionState>::Read(const json& j, Side::ExpansionState& out, ReadContext& ctx) {
-    game::ReadChoice(j, out, ctx, game::kExpansionNames);
-}
-
-void FieldCodec<Side::PlacementMode>::Read(const json& j, Side::PlacementMode& out, ReadContext& ctx) {
-    game::ReadChoice(j, out, ctx, game::kModeNames);
-}
-
-void FieldCodec<Side::ScreenEdge>::Read(const json& j, Side::ScreenEdge& out, ReadContext& ctx) {
-    game::ReadChoice(j, out, ctx, game::kEdgeNames);
-}
-
-}  // namespace platform

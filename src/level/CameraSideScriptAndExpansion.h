@@ -6,7 +6,6 @@
 // In scene data each of the three choices is written as its number (2) or its
 // name ("TOP"); a number or name outside the list is refused, naming the field.
 #include "platform/core/Behaviour.h"
-#include "platform/core/FieldCodec.h"
 #include "platform/render/Camera.h"
 
 namespace game {
@@ -33,31 +32,3 @@ public:
 };
 
 }  // namespace game
-
-namespace platform {
-
-template <>
-struct FieldCodec<game::CameraSideScriptAndExpansion::ExpansionState>
-    : PlainCopy<game::CameraSideScriptAndExpansion::ExpansionState> {
-    static std::string TypeName() { return "int"; }
-    static void Read(const json& j, game::CameraSideScriptAndExpansion::ExpansionState& out, ReadContext& ctx);
-    static json Write(game::CameraSideScriptAndExpansion::ExpansionState v) { return static_cast<int>(v); }
-};
-
-template <>
-struct FieldCodec<game::CameraSideScriptAndExpansion::PlacementMode>
-    : PlainCopy<game::CameraSideScriptAndExpansion::PlacementMode> {
-    static std::string TypeName() { return "int"; }
-    static void Read(const json& j, game::CameraSideScriptAndExpansion::PlacementMode& out, ReadContext& ctx);
-    static json Write(game::CameraSideScriptAndExpansion::PlacementMode v) { return static_cast<int>(v); }
-};
-
-template <>
-struct FieldCodec<game::CameraSideScriptAndExpansion::ScreenEdge>
-    : PlainCopy<game::CameraSideScriptAndExpansion::ScreenEdge> {
-    static std::string TypeName() { return "int"; }
-    static void Read(const json& j, game::CameraSideScriptAndExpansion::ScreenEdge& out, ReadContext& ctx);
-    static json Write(game::CameraSideScriptAndExpansion::ScreenEdge v) { return static_cast<int>(v); }
-};
-
-}  // namespace platform

@@ -8,7 +8,7 @@
 #include "level/LevelStatistics.h"
 #include "level/LevelStats.h"
 #include "level/QuestTimer.h"
-#include "level/SavedKeys.h"
+#include "common/SavedKeys.h"
 #include "level/TimerUI.h"
 #include "level/UIManager.h"
 #include "platform/anim/Animator.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "menus/ComponentOf.h"
+#include "common/ComponentOf.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 

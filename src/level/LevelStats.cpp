@@ -1,7 +1,7 @@
 #include "level/LevelStats.h"
 
 #include "level/GameManager.h"
-#include "level/SavedKeys.h"
+#include "common/SavedKeys.h"
 #include "platform/core/Registry.h"
 #include "platform/store/Prefs.h"
 

@@ -4,7 +4,7 @@
 
 #include "level/GameManager.h"
 #include "level/LevelStats.h"
-#include "level/SavedKeys.h"
+#include "common/SavedKeys.h"
 #include "level/TimerUI.h"
 #include "level/UIManager.h"
 #include "menus/playerPreferenceManagerScript.h"

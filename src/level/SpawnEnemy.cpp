@@ -1,6 +1,6 @@
 #include "level/SpawnEnemy.h"
 
-#include "level/SavedKeys.h"
+#include "common/SavedKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/store/Prefs.h"

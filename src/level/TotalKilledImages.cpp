@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "level/SavedKeys.h"
+#include "common/SavedKeys.h"
 #include "platform/core/Registry.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/Image.h"

@@ -1,6 +1,6 @@
 #include "level/TrafficTargetIndicator.h"
 
-#include "level/SavedKeys.h"
+#include "common/SavedKeys.h"
 #include "platform/core/Registry.h"
 #include "platform/store/Prefs.h"
 

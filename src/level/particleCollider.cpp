@@ -3,7 +3,7 @@
 #include "level/AutoPathDrawer.h"
 #include "level/GameManager.h"
 #include "level/LevelStatistics.h"
-#include "level/SavedKeys.h"
+#include "common/SavedKeys.h"
 #include "platform/core/Registry.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/LineRenderer.h"

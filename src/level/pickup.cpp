@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "level/SavedKeys.h"
+#include "common/SavedKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/physics/Collision.h"

@@ -1,6 +1,6 @@
 #include "menus/ConsentScript.h"
 
-#include "level/SavedKeys.h"
+#include "common/SavedKeys.h"
 #include "platform/core/Registry.h"
 #include "platform/kits/StoreLinks.h"
 #include "platform/kits/Url.h"

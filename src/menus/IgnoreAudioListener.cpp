@@ -1,6 +1,6 @@
 #include "menus/IgnoreAudioListener.h"
 
-#include "menus/ComponentOf.h"
+#include "common/ComponentOf.h"
 #include "platform/core/Registry.h"
 
 namespace game {

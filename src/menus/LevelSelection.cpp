@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "ads/AdsManager.h"
-#include "level/SavedKeys.h"
-#include "menus/ComponentOf.h"
+#include "common/SavedKeys.h"
+#include "common/ComponentOf.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"

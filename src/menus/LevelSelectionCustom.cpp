@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "level/SavedKeys.h"
-#include "menus/ComponentOf.h"
+#include "common/SavedKeys.h"
+#include "common/ComponentOf.h"
 #include "platform/core/Registry.h"
 #include "platform/core/Time.h"
 #include "platform/scene/SceneManager.h"

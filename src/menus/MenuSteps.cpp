@@ -1,6 +1,6 @@
 #include "menus/MenuSteps.h"
 
-#include "menus/ComponentOf.h"
+#include "common/ComponentOf.h"
 #include "menus/playerPreferenceManagerScript.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"

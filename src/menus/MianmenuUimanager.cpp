@@ -1,7 +1,7 @@
 #include "menus/MianmenuUimanager.h"
 
 #include "ads/AdsManager.h"
-#include "level/SavedKeys.h"
+#include "common/SavedKeys.h"
 #include "menus/LevelSelection.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"

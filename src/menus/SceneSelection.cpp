@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "level/SavedKeys.h"
-#include "menus/ComponentOf.h"
+#include "common/SavedKeys.h"
+#include "common/ComponentOf.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/store/Prefs.h"

@@ -1,7 +1,7 @@
 #include "menus/SfxCheck.h"
 
-#include "level/SavedKeys.h"
-#include "menus/ComponentOf.h"
+#include "common/SavedKeys.h"
+#include "common/ComponentOf.h"
 #include "platform/core/Registry.h"
 #include "platform/store/Prefs.h"
 

@@ -1,6 +1,6 @@
 #include "menus/UIManagerCustom.h"
 
-#include "level/SavedKeys.h"
+#include "common/SavedKeys.h"
 #include "menus/playerPreferenceManagerScript.h"
 #include "platform/core/Application.h"
 #include "platform/core/Registry.h"

@@ -1,6 +1,6 @@
 #include "menus/menuSettingManagerScript.h"
 
-#include "menus/ComponentOf.h"
+#include "common/ComponentOf.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Registry.h"
 #include "platform/ui/Slider.h"

@@ -8,7 +8,7 @@
 // for a key never written. Each call reads and writes the store at once.
 #include <string>
 
-#include "level/SavedKeys.h"
+#include "common/SavedKeys.h"
 #include "platform/core/Behaviour.h"
 
 namespace game {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "AdsFixture.h"
-#include "level/SavedKeys.h"
+#include "common/SavedKeys.h"
 #include "platform/ui/Button.h"
 
 namespace adstest {

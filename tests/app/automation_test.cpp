@@ -7,6 +7,7 @@
 #include "app/Automation.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
 #include "platform/store/Prefs.h"
 
 using namespace app;

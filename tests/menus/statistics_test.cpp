@@ -6,6 +6,7 @@
 
 #include "menus/MenuFixture.h"
 #include "menus/playerPreferenceManagerScript.h"
+#include "platform/core/Registry.h"
 
 using namespace menustest;
 using game::playerPreferenceManagerScript;

@@ -12,7 +12,7 @@
 
 #include "ads/AdsManager.h"
 #include "level/GameManager.h"
-#include "level/SavedKeys.h"
+#include "common/SavedKeys.h"
 #include "level/UIManager.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Assets.h"

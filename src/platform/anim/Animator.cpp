@@ -5,6 +5,7 @@
 
 #include "platform/anim/AnimationSystem.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
 
 namespace platform {
 

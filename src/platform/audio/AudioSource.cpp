@@ -6,6 +6,7 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
 
 namespace platform {
 

@@ -3,21 +3,32 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/core/Registry.h"
+
 namespace platform {
 
 namespace {
-Engine* g_current = nullptr;
+// Live engines, the most recently created last. Each engine leaves the stack
+// when it dies, in whatever order engines die.
+std::vector<Engine*>& LiveEngines() {
+    static std::vector<Engine*> engines;
+    return engines;
+}
 }  // namespace
 
 Engine::Engine(EngineConfig config) : random_(config.seed), scheduler_(*this) {
     time_.fixedDeltaTime = config.fixedDeltaTime;
     log_.SetEchoEnabled(config.echoLog);
-    previous_ = g_current;
-    g_current = this;
+    LiveEngines().push_back(this);
 }
 
 Engine::~Engine() {
     tearingDown_ = true;
+    // The hooks that run while the scene is removed reach this engine, even
+    // when a newer one is still alive.
+    auto& live = LiveEngines();
+    std::erase(live, this);
+    live.push_back(this);
     // Remove the scene as a load would, then everything else, with hooks.
     auto owners = [](const std::vector<Transform*>& list) {
         std::vector<GameObject*> v;
@@ -27,15 +38,15 @@ Engine::~Engine() {
     RemoveTrees(owners(sceneRoots_));
     while (!detachedRoots_.empty()) RemoveTrees(owners(detachedRoots_));
     systems_.clear();
-    if (g_current == this) g_current = previous_;
+    std::erase(live, this);
 }
 
 Engine& Engine::Current() {
-    if (!g_current) throw std::logic_error("no engine is running");
-    return *g_current;
+    if (LiveEngines().empty()) throw std::logic_error("no engine is running");
+    return *LiveEngines().back();
 }
 
-bool Engine::HasCurrent() { return g_current != nullptr; }
+bool Engine::HasCurrent() { return !LiveEngines().empty(); }
 
 // A system may create another on first use (the UI event system asks for
 // input): phases walk a copy of the list, so an addition never invalidates it.

@@ -43,7 +43,9 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // The engine game code runs in (the most recently created live one).
+    // The engine game code runs in: the most recently created one still alive
+    // (while an engine is being destroyed, that engine). Throws
+    // std::logic_error when none is.
     static Engine& Current();
     static bool HasCurrent();
 
@@ -218,7 +220,6 @@ private:
     std::unordered_map<std::type_index, std::unique_ptr<EngineSystem>> systems_;
     std::vector<EngineSystem*> systemOrder_;
 
-    Engine* previous_ = nullptr;
     bool tearingDown_ = false;
 };
 

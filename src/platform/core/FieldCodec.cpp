@@ -1,6 +1,9 @@
 #include "platform/core/FieldCodec.h"
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
@@ -8,10 +11,43 @@
 
 namespace platform::codec {
 
-void Fail(const std::string& expected, const json& got) {
-    std::string shown = got.dump();
-    if (shown.size() > 60) shown = shown.substr(0, 57) + "...";
-    throw FieldError("expected " + expected + ", got " + shown);
+std::string Shown(const json& j, std::size_t limit) {
+    std::string s = j.dump(-1, ' ', false, json::error_handler_t::replace);
+    return s.size() > limit ? s.substr(0, limit - 3) + "..." : s;
+}
+
+void Fail(const std::string& expected, const json& got) { throw FieldError("expected " + expected + ", got " + Shown(got)); }
+
+int ReadInt(const json& j) {
+    constexpr double lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    if (j.is_number_unsigned()) {
+        if (j.get<std::uint64_t>() > static_cast<std::uint64_t>(hi)) Fail("an integer from -2147483648 to 2147483647", j);
+        return static_cast<int>(j.get<std::uint64_t>());
+    }
+    if (j.is_number_integer()) {
+        const std::int64_t v = j.get<std::int64_t>();
+        if (v < static_cast<std::int64_t>(lo) || v > static_cast<std::int64_t>(hi))
+            Fail("an integer from -2147483648 to 2147483647", j);
+        return static_cast<int>(v);
+    }
+    if (j.is_number_float()) {
+        const double d = j.get<double>();
+        if (!(d >= lo && d <= hi)) Fail("an integer from -2147483648 to 2147483647", j);
+        if (d == std::trunc(d)) return static_cast<int>(d);
+    }
+    Fail("an integer", j);
+}
+
+int ReadEnum(const json& j, const EnumName* names, std::size_t count) {
+    const bool integral = j.is_number_integer() || (j.is_number_float() && j.get<double>() == std::trunc(j.get<double>()));
+    for (std::size_t i = 0; i < count; ++i) {
+        if (j.is_string() && j.get<std::string>() == names[i].name) return names[i].value;
+        if (integral && j.get<double>() == names[i].value) return names[i].value;
+    }
+    std::string list;
+    for (std::size_t i = 0; i < count; ++i)
+        list += (i ? ", " : "") + std::to_string(names[i].value) + " " + names[i].name;
+    throw FieldError("expected one of " + list + "; got " + Shown(j));
 }
 
 float ReadFloat(const json& j) {

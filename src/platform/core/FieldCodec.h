@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/EnumNames.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 
@@ -26,9 +27,6 @@ class FieldError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
-
-// Maps objects of a template to their copies (objects, transforms, components).
-using RefRemap = std::unordered_map<const Object*, Object*>;
 
 // What the scene loader offers a codec while it reads one field.
 class ReadContext {
@@ -48,8 +46,14 @@ template <class T, class Enable = void>
 struct FieldCodec;  // no codec for this field type: specialise FieldCodec<T>
 
 namespace codec {
+// A value as a message shows it: its JSON text, cut to `limit` characters.
+std::string Shown(const json& j, std::size_t limit = 60);
 [[noreturn]] void Fail(const std::string& expected, const json& got);
 float ReadFloat(const json& j);
+// A whole number in the int range (an integral float such as 3.0 counts).
+int ReadInt(const json& j);
+// A value among `names`, written as its name or its number.
+int ReadEnum(const json& j, const EnumName* names, std::size_t count);
 // Finds the component of `object` that is a T, optionally of the named type.
 Behaviour* FindComponentFor(GameObject& object, const std::string& typeName,
                             bool (*isT)(Behaviour*), std::string& error);
@@ -64,11 +68,7 @@ struct PlainCopy {
 template <>
 struct FieldCodec<int> : PlainCopy<int> {
     static std::string TypeName() { return "int"; }
-    static void Read(const json& j, int& out, ReadContext&) {
-        if (j.is_number_integer()) out = j.get<int>();
-        else if (j.is_number_float() && j.get<double>() == static_cast<int>(j.get<double>())) out = static_cast<int>(j.get<double>());
-        else codec::Fail("an integer", j);
-    }
+    static void Read(const json& j, int& out, ReadContext&) { out = codec::ReadInt(j); }
     static json Write(int v) { return v; }
 };
 
@@ -149,10 +149,11 @@ struct FieldCodec<Color> : PlainCopy<Color> {
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> : PlainCopy<E> {
     static std::string TypeName() { return "int"; }
-    static void Read(const json& j, E& out, ReadContext& ctx) {
-        int v = 0;
-        FieldCodec<int>::Read(j, v, ctx);
-        out = static_cast<E>(v);
+    static void Read(const json& j, E& out, ReadContext&) {
+        if constexpr (requires { EnumNames<E>::list; })
+            out = static_cast<E>(codec::ReadEnum(j, EnumNames<E>::list, std::size(EnumNames<E>::list)));
+        else
+            out = static_cast<E>(codec::ReadInt(j));
     }
     static json Write(E v) { return static_cast<int>(v); }
 };

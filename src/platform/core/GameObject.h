@@ -5,6 +5,7 @@
 // and part of the running scene (templates never are).
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/Behaviour.h"
@@ -116,17 +117,31 @@ private:
 
 }  // namespace platform
 
-#include "platform/core/Registry.h"
-
 namespace platform {
 template <class T>
 T* Behaviour::GetComponent() const {
     return gameObject_->GetComponent<T>();
 }
 
+namespace detail {
+using CreateFn = std::unique_ptr<Behaviour> (*)();
+// The registry's description of `type`; a type that never registered gets an
+// empty one made with `create` (null when the type cannot be made by itself).
+// Declared here so that adding a component does not pull the registry and the
+// JSON library into every file that includes a component header.
+const TypeInfo& TypeFor(const std::type_info& type, CreateFn create);
+template <class T>
+CreateFn CreatorOf() {
+    if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
+        return [] { return std::unique_ptr<Behaviour>(new T()); };
+    else
+        return nullptr;
+}
+}  // namespace detail
+
 template <class T>
 T* GameObject::AddComponent() {
     static_assert(std::is_base_of_v<Behaviour, T>, "components derive from Behaviour");
-    return static_cast<T*>(AddComponent(Registry::Instance().Of<T>()));
+    return static_cast<T*>(AddComponent(detail::TypeFor(typeid(T), detail::CreatorOf<T>())));
 }
 }  // namespace platform

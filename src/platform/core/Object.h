@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 
 namespace platform {
 
@@ -36,5 +37,8 @@ private:
     std::shared_ptr<LifeToken> life_;
     friend class Engine;
 };
+
+// Maps objects of a template to their copies (objects, transforms, components).
+using RefRemap = std::unordered_map<const Object*, Object*>;
 
 }  // namespace platform

@@ -26,6 +26,19 @@ bool TypeInfo::IsA(const TypeInfo& other) const {
     return false;
 }
 
+const TypeInfo& detail::TypeFor(const std::type_info& type, CreateFn create) {
+    Registry& registry = Registry::Instance();
+    if (auto it = registry.byType_.find(type); it != registry.byType_.end()) {
+        registry.Resolve();
+        return *it->second;
+    }
+    auto info = std::make_unique<TypeInfo>();
+    info->name = DemangledName(type);
+    info->type = type;
+    info->create = create;
+    return registry.Add(std::move(info));
+}
+
 Registry& Registry::Instance() {
     static Registry registry;
     return registry;

@@ -21,6 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/FieldCodec.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Value.h"
 
 namespace platform {
@@ -79,6 +80,7 @@ public:
     json Describe() const;
 
 private:
+    friend const TypeInfo& detail::TypeFor(const std::type_info&, detail::CreateFn);
     TypeInfo& Add(std::unique_ptr<TypeInfo> info);
     void Resolve() const;
     void ResolveOne(TypeInfo& info) const;
@@ -184,8 +186,7 @@ TypeInfo& Registry::Register(const std::string& name, void (*describe)(TypeBuild
     auto info = std::make_unique<TypeInfo>();
     info->name = name;
     info->type = typeid(T);
-    if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
-        info->create = [] { return std::unique_ptr<Behaviour>(new T()); };
+    info->create = detail::CreatorOf<T>();
     TypeInfo& added = Add(std::move(info));
     if (describe) {
         TypeBuilder<T> builder(added);
@@ -196,11 +197,7 @@ TypeInfo& Registry::Register(const std::string& name, void (*describe)(TypeBuild
 
 template <class T>
 const TypeInfo& Registry::Of() {
-    if (auto it = byType_.find(typeid(T)); it != byType_.end()) {
-        Resolve();
-        return *it->second;
-    }
-    return Register<T>(DemangledName(typeid(T)), nullptr);
+    return detail::TypeFor(typeid(T), detail::CreatorOf<T>());
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/nav/NavMeshAgent.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
 #include "platform/nav/NavMeshSystem.h"
 
 namespace platform {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
 #include "platform/nav/NavMeshSystem.h"
 
 namespace platform {

@@ -1,6 +1,7 @@
 #include "platform/physics/CapsuleCollider.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
 #include "platform/physics/PhysicsInternal.h"
 
 namespace platform {

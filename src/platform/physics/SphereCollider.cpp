@@ -1,6 +1,7 @@
 #include "platform/physics/SphereCollider.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
 #include "platform/physics/PhysicsInternal.h"
 
 namespace platform {

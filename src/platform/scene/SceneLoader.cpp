@@ -15,11 +15,6 @@ namespace {
 
 constexpr int kMaxLayer = 31;
 
-std::string Shown(const json& j) {
-    std::string s = j.dump();
-    return s.size() > 60 ? s.substr(0, 57) + "..." : s;
-}
-
 bool IsObjectName(const std::string& name) { return !name.empty() && name.find('/') == std::string::npos; }
 
 int CountObjects(const json& node) {
@@ -168,7 +163,7 @@ void SceneBuilder::Parse() {
         return;
     }
     if (!doc_.is_object()) {
-        Fault("", "expected an object {\"roots\": [...]}, got " + Shown(doc_));
+        Fault("", "expected an object {\"roots\": [...]}, got " + codec::Shown(doc_));
         Finish();
         return;
     }
@@ -191,7 +186,7 @@ void SceneBuilder::BuildOne(const Pending& p) {
     const json& node = *p.node;
     const std::string unnamed = p.parentPath + "/<" + p.where + ">";
     if (!node.is_object()) {
-        Fault(unnamed, "expected an object, got " + Shown(node));
+        Fault(unnamed, "expected an object, got " + codec::Shown(node));
         return;
     }
     const bool isCopy = node.contains("prefab");
@@ -200,7 +195,7 @@ void SceneBuilder::BuildOne(const Pending& p) {
     bool named = false;
     if (auto it = node.find("name"); it != node.end()) {
         if (!it->is_string())
-            Fault(unnamed, "name: expected a string, got " + Shown(*it));
+            Fault(unnamed, "name: expected a string, got " + codec::Shown(*it));
         else if (!IsObjectName(it->get<std::string>()))
             Fault(unnamed, "name: '" + it->get<std::string>() + "' must be non-empty and contain no '/'");
         else {
@@ -220,7 +215,7 @@ void SceneBuilder::BuildOne(const Pending& p) {
     if (isCopy) {
         const json& t = node["prefab"];
         if (!t.is_string() || t.get<std::string>().empty()) {
-            Fault(path, "prefab: expected a template name, got " + Shown(t));
+            Fault(path, "prefab: expected a template name, got " + codec::Shown(t));
         } else {
             templateName = t.get<std::string>();
             if (!named) path = p.parentPath + "/" + templateName;
@@ -250,17 +245,17 @@ void SceneBuilder::BuildOne(const Pending& p) {
         if (it->is_array())
             ReadComponents(*it, *go, path);
         else
-            Fault(path, "components: expected a list, got " + Shown(*it));
+            Fault(path, "components: expected a list, got " + codec::Shown(*it));
     }
     if (auto it = node.find("overrides"); isCopy && it != node.end()) {
         if (!it->is_object())
-            Fault(path, "overrides: expected an object keyed by component type, got " + Shown(*it));
+            Fault(path, "overrides: expected an object keyed by component type, got " + codec::Shown(*it));
         else if (!templateName.empty())
             ReadOverrides(*it, *go, path, templateName);
     }
     if (auto it = node.find("children"); it != node.end()) {
         if (!it->is_array()) {
-            Fault(path, "children: expected a list, got " + Shown(*it));
+            Fault(path, "children: expected a list, got " + codec::Shown(*it));
         } else {
             for (std::size_t i = it->size(); i-- > 0;)
                 stack_.push_back({&(*it)[i], go, path, "child " + std::to_string(i)});
@@ -329,7 +324,7 @@ void SceneBuilder::ReadComponents(const json& list, GameObject& go, const std::s
         const json& entry = list[i];
         const std::string which = "component " + std::to_string(i);
         if (!entry.is_object()) {
-            Fault(path, which + ": expected {\"type\": ..., \"fields\": {...}}, got " + Shown(entry));
+            Fault(path, which + ": expected {\"type\": ..., \"fields\": {...}}, got " + codec::Shown(entry));
             continue;
         }
         for (auto it = entry.begin(); it != entry.end(); ++it)
@@ -355,13 +350,13 @@ void SceneBuilder::ReadComponents(const json& list, GameObject& go, const std::s
             if (it->is_boolean())
                 b->SetEnabled(it->get<bool>());
             else
-                Fault(path, typeName + ".enabled: expected true or false, got " + Shown(*it));
+                Fault(path, typeName + ".enabled: expected true or false, got " + codec::Shown(*it));
         }
         if (auto it = entry.find("fields"); it != entry.end()) {
             if (it->is_object())
                 ReadFields(*it, *b, path);
             else
-                Fault(path, typeName + ".fields: expected an object, got " + Shown(*it));
+                Fault(path, typeName + ".fields: expected an object, got " + codec::Shown(*it));
         }
     }
 }
@@ -405,7 +400,7 @@ void SceneBuilder::ReadOverrides(const json& overrides, GameObject& go, const st
             continue;
         }
         if (!it->is_object()) {
-            Fault(path, "overrides." + it.key() + ": expected an object of fields, got " + Shown(*it));
+            Fault(path, "overrides." + it.key() + ": expected an object of fields, got " + codec::Shown(*it));
             continue;
         }
         ReadFields(*it, *target, path);

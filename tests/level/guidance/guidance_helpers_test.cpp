@@ -6,7 +6,7 @@
 #include "level/CameraSideScriptAndExpansion.h"
 #include "level/GameManager.h"
 #include "level/Hide_Minimap_Item.h"
-#include "level/SavedKeys.h"
+#include "common/SavedKeys.h"
 #include "level/ShowOpwnWorldTask.h"
 #include "level/TrafficTargetIndicator.h"
 #include "platform/core/Engine.h"

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "level/AutoPathDrawer.h"
-#include "level/SavedKeys.h"
+#include "common/SavedKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/nav/NavMesh.h"

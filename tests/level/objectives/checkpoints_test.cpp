@@ -7,7 +7,7 @@
 #include "level/AutoPathDrawer.h"
 #include "level/LevelStatistics.h"
 #include "level/LevelStats.h"
-#include "level/SavedKeys.h"
+#include "common/SavedKeys.h"
 #include "level/particleCollider.h"
 #include "platform/render/LineRenderer.h"
 

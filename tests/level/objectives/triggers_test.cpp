@@ -9,7 +9,7 @@
 #include "level/CurrentLevelHideandSeek.h"
 #include "level/LevelTriggers.h"
 #include "level/OnenablePlayerposition.h"
-#include "level/SavedKeys.h"
+#include "common/SavedKeys.h"
 #include "level/collision.h"
 #include "level/levelcompleteenemyhide.h"
 #include "level/ontriggerenter.h"

@@ -5,7 +5,7 @@
 #include "SpawningRig.h"
 #include "level/LevelStats.h"
 #include "level/PointSystem.h"
-#include "level/SavedKeys.h"
+#include "common/SavedKeys.h"
 
 namespace spawntest {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "SpawningRig.h"
 #include "level/EnemyInstantiatePosition.h"
-#include "level/SavedKeys.h"
+#include "common/SavedKeys.h"
 #include "level/SpawnEnemy.h"
 #include "level/Zombie_Respawn.h"
 

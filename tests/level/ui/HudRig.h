@@ -15,7 +15,7 @@
 #include "ads/AdsManager.h"
 #include "level/GameManager.h"
 #include "level/LevelStats.h"
-#include "level/SavedKeys.h"
+#include "common/SavedKeys.h"
 #include "level/UIManager.h"
 #include "menus/playerPreferenceManagerScript.h"
 #include "platform/audio/AudioClip.h"

@@ -1,5 +1,6 @@
 #include "platform/scene/TestComponents.h"
 
+#include "platform/core/Registry.h"
 #include "platform/scene/SceneManager.h"
 
 namespace scenetest {

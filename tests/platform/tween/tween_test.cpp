@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenSystem.h"
 

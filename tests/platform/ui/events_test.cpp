@@ -1,5 +1,6 @@
 // Pointer routing: clicks, blocking, scene-bound operations, sliders, drags.
 #include "UiFixture.h"
+#include "platform/core/Registry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventTrigger.h"
 #include "platform/ui/ScrollRect.h"
