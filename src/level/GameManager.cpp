@@ -4,11 +4,12 @@
 #include <string>
 
 #include "ads/AdsManager.h"
+#include "common/ComponentOf.h"
+#include "common/SavedKeys.h"
 #include "enemies/EnemyCarAI.h"
 #include "level/LevelStatistics.h"
 #include "level/LevelStats.h"
 #include "level/QuestTimer.h"
-#include "common/SavedKeys.h"
 #include "level/TimerUI.h"
 #include "level/UIManager.h"
 #include "platform/anim/Animator.h"
@@ -52,14 +53,6 @@ const Ref<T>& At(const std::vector<Ref<T>>& list, int i, const char* field) {
     return list[i];
 }
 
-template <class T>
-T& ComponentOn(const Ref<GameObject>& object) {
-    GameObject& go = object.Checked();
-    T* found = go.GetComponent<T>();
-    if (!found) throw MissingReference("no " + platform::DemangledName(typeid(T)) + " on " + go.Path());
-    return *found;
-}
-
 void SetActive(const Ref<GameObject>& object, bool active) { object->SetActive(active); }
 
 // `to` takes the world position and rotation of `from`.
@@ -69,7 +62,7 @@ void CopyPose(const Ref<GameObject>& to, const Ref<GameObject>& from) {
 }
 
 void Trigger(const Ref<GameObject>& model, const char* trigger) {
-    ComponentOn<platform::Animator>(model).SetTrigger(trigger);
+    ComponentOf<platform::Animator>(model).SetTrigger(trigger);
 }
 
 void Progression(const std::string& name) {
@@ -250,7 +243,7 @@ platform::Coroutine GameManager::Typer(std::string instruction) {
     const std::size_t length = platform::utf8::Length(instruction);
     for (std::size_t typed = 1; typed <= length; ++typed) {
         platform::Text& text = *Levelinfopaneltext;
-        ComponentOn<platform::AudioSource>(text.gameObject()).Play();
+        ComponentOf<platform::AudioSource>(text.gameObject()).Play();
         text.text = platform::utf8::Prefix(instruction, typed);
         co_await WaitForSeconds{kTypingStep};
     }
@@ -314,6 +307,104 @@ void GameManager::ReducePlayerHealth(float damage) {
     if (!faults.empty()) throw MissingReference("GameManager.ReducePlayerHealth: " + faults);
 }
 
+// One form change. At once the change model takes the old form's pose, the old
+// form and `hideAtOnce` go dark, the model shows and plays `trigger`, and `to`
+// becomes the form in play. After `wait` seconds the new form takes the
+// model's pose, the model hides, the new form shows, then `hideAtEnd` go dark
+// and `showAtEnd` light up.
+struct FormChange {
+    // An object the change switches: a field of GameManager, or element
+    // `canvasIndex` of its `canvas` list.
+    struct Slot {
+        GameManager::ObjectRef GameManager::*field = nullptr;
+        int canvasIndex = -1;
+    };
+    GameManager::ObjectRef GameManager::*from;
+    GameManager::ObjectRef GameManager::*to;
+    GameManager::ObjectRef GameManager::*model;
+    const char* trigger;
+    float wait;
+    std::vector<Slot> hideAtOnce;
+    std::vector<Slot> hideAtEnd;
+    std::vector<Slot> showAtEnd;
+    // The car waits, still inactive, one unit above the change model, and
+    // keeps that place when it shows.
+    bool waitsAboveModel = false;
+    // Enemy cars turn to the new form (going back to the robot leaves them on
+    // their old target).
+    bool retargetsEnemyCars = true;
+};
+
+namespace {
+
+using Slot = FormChange::Slot;
+constexpr Slot CanvasSlot(int index) { return {nullptr, index}; }
+
+using GM = GameManager;
+// Rows in the order of the form codes (GameManager::Form).
+const std::vector<FormChange>& FormChanges() {
+    static const std::vector<FormChange> table{
+        {&GM::robotPlayer, &GM::Heliplayer, &GM::transformAnim, "Fwd", 3.0f,
+         {CanvasSlot(2), CanvasSlot(0), {&GM::mainCamera}},
+         {},
+         {{&GM::heliCamera}, CanvasSlot(2), {&GM::heli_canvas}}},
+        {&GM::Heliplayer, &GM::robotPlayer, &GM::transformAnim, "Rev", 3.0f,
+         {{&GM::heliCamera}, {&GM::heli_canvas}},
+         {},
+         {{&GM::mainCamera}, CanvasSlot(0), CanvasSlot(2)}},
+        {&GM::robotPlayer, &GM::carPlayer, &GM::car_T_Anim, "Rev", 2.5f,
+         {CanvasSlot(2)},
+         {CanvasSlot(0), CanvasSlot(2), {&GM::mainCamera}},
+         {{&GM::car_Canvas}, {&GM::car_Camera}},
+         true},
+        {&GM::carPlayer, &GM::robotPlayer, &GM::car_T_Anim, "Fwd", 3.0f,
+         {{&GM::car_Canvas}, {&GM::car_Camera}},
+         {{&GM::car_Canvas}},
+         {CanvasSlot(0), CanvasSlot(2), {&GM::mainCamera}},
+         false, false},
+        {&GM::robotPlayer, &GM::dinoPlayer, &GM::lion_Anim, "Fwd", 4.0f,
+         {{&GM::mainCamera}, CanvasSlot(0)},
+         {},
+         {{&GM::dino_Camera}, {&GM::dino_canvas}}},
+        {&GM::dinoPlayer, &GM::robotPlayer, &GM::lion_Anim, "Rev", 4.0f,
+         {{&GM::dino_canvas}, {&GM::dino_Camera}},
+         {},
+         {CanvasSlot(0), CanvasSlot(2), {&GM::mainCamera}},
+         false, false},
+    };
+    return table;
+}
+
+}  // namespace
+
+void GameManager::SetFormSlots(const FormChange& change, Stage stage) {
+    auto apply = [this](const std::vector<Slot>& slots, bool active) {
+        for (const Slot& slot : slots)
+            SetActive(slot.field ? this->*slot.field : At(canvas, slot.canvasIndex, "canvas"), active);
+    };
+    const ObjectRef& from = this->*change.from;
+    const ObjectRef& to = this->*change.to;
+    const ObjectRef& model = this->*change.model;
+    if (stage == Stage::AtOnce) {
+        CopyPose(model, from);
+        SetActive(from, false);
+        apply(change.hideAtOnce, false);
+        SetActive(model, true);
+        Trigger(model, change.trigger);
+        if (change.waitsAboveModel) {
+            Transform& pose = model->transform();
+            to->transform().SetPositionAndRotation(pose.position() + platform::Vector3(0, 1, 0), pose.rotation());
+        }
+        activePlayer = to;
+    } else {
+        if (!change.waitsAboveModel) CopyPose(to, model);
+        SetActive(model, false);
+        SetActive(to, true);
+        apply(change.hideAtEnd, false);
+        apply(change.showAtEnd, true);
+    }
+}
+
 void GameManager::Transformation(int player) {
     // The change buttons send 0 to 5 only; anything else would leave the
     // player with no form, so it is refused.
@@ -322,135 +413,26 @@ void GameManager::Transformation(int player) {
                                ") is not a form code (0 to 5); ignored");
         return;
     }
-    static constexpr float kWait[] = {3.0f, 3.0f, 2.5f, 3.0f, 4.0f, 4.0f};
-
+    const FormChange& change = FormChanges()[player];
     player_num = player;
     myAudio->PlayOneShot(At(transformAudio, player, "transformAudio"));
     isTransforming = true;
-
-    switch (player) {
-        case RobotToHeli:
-            CopyPose(transformAnim, robotPlayer);
-            SetActive(robotPlayer, false);
-            SetActive(At(canvas, 2, "canvas"), false);
-            SetActive(At(canvas, 0, "canvas"), false);
-            SetActive(transformAnim, true);
-            Trigger(transformAnim, "Fwd");
-            activePlayer = Heliplayer;
-            SetActive(mainCamera, false);
-            break;
-        case HeliToRobot:
-            CopyPose(transformAnim, Heliplayer);
-            SetActive(Heliplayer, false);
-            SetActive(transformAnim, true);
-            Trigger(transformAnim, "Rev");
-            activePlayer = robotPlayer;
-            SetActive(heliCamera, false);
-            SetActive(heli_canvas, false);
-            break;
-        case RobotToCar: {
-            CopyPose(car_T_Anim, robotPlayer);
-            SetActive(robotPlayer, false);
-            SetActive(At(canvas, 2, "canvas"), false);
-            SetActive(car_T_Anim, true);
-            Trigger(car_T_Anim, "Rev");
-            // The car waits, still inactive, one unit above the change model.
-            Transform& model = car_T_Anim->transform();
-            carPlayer->transform().SetPositionAndRotation(model.position() + platform::Vector3(0, 1, 0),
-                                                          model.rotation());
-            activePlayer = carPlayer;
-            break;
-        }
-        case CarToRobot:
-            CopyPose(car_T_Anim, carPlayer);
-            SetActive(carPlayer, false);
-            SetActive(car_T_Anim, true);
-            Trigger(car_T_Anim, "Fwd");
-            activePlayer = robotPlayer;
-            SetActive(car_Canvas, false);
-            SetActive(car_Camera, false);
-            break;
-        case RobotToBeast:
-            CopyPose(lion_Anim, robotPlayer);
-            SetActive(robotPlayer, false);
-            SetActive(mainCamera, false);
-            SetActive(At(canvas, 0, "canvas"), false);
-            SetActive(lion_Anim, true);
-            Trigger(lion_Anim, "Fwd");
-            activePlayer = dinoPlayer;
-            break;
-        case BeastToRobot:
-            CopyPose(lion_Anim, dinoPlayer);
-            SetActive(lion_Anim, true);
-            Trigger(lion_Anim, "Rev");
-            activePlayer = robotPlayer;
-            SetActive(dinoPlayer, false);
-            SetActive(dino_canvas, false);
-            SetActive(dino_Camera, false);
-            break;
-    }
-
+    SetFormSlots(change, Stage::AtOnce);
     miniMapView->SetTarget(activePlayer.get());
-    // Going back to the robot from the car or the beast leaves the enemy cars
-    // on their old target.
-    if (player != CarToRobot && player != BeastToRobot && EnemyCarAI::instance) EnemyCarAI::instance->SetTarget();
+    if (change.retargetsEnemyCars && EnemyCarAI::instance) EnemyCarAI::instance->SetTarget();
     UIManager::instance->DisableAllControls(false);
-    StartCoroutine(Conversion(kWait[player]));
+    StartCoroutine(Conversion(change.wait));
 }
 
 platform::Coroutine GameManager::Conversion(float time) {
     co_await WaitForSeconds{time};
-    switch (player_num) {
-        case RobotToHeli:
-            CopyPose(Heliplayer, transformAnim);
-            SetActive(transformAnim, false);
-            SetActive(Heliplayer, true);
-            SetActive(heliCamera, true);
-            SetActive(At(canvas, 2, "canvas"), true);
-            SetActive(heli_canvas, true);
-            break;
-        case HeliToRobot:
-            CopyPose(robotPlayer, transformAnim);
-            SetActive(mainCamera, true);
-            SetActive(transformAnim, false);
-            SetActive(robotPlayer, true);
-            SetActive(At(canvas, 0, "canvas"), true);
-            SetActive(At(canvas, 2, "canvas"), true);
-            break;
-        case RobotToCar:
-            SetActive(car_T_Anim, false);
-            SetActive(carPlayer, true);
-            SetActive(car_Canvas, true);
-            SetActive(At(canvas, 0, "canvas"), false);
-            SetActive(At(canvas, 2, "canvas"), false);
-            SetActive(mainCamera, false);
-            SetActive(car_Camera, true);
-            break;
-        case CarToRobot:
-            CopyPose(robotPlayer, car_T_Anim);
-            SetActive(car_T_Anim, false);
-            SetActive(At(canvas, 0, "canvas"), true);
-            SetActive(At(canvas, 2, "canvas"), true);
-            SetActive(robotPlayer, true);
-            SetActive(mainCamera, true);
-            SetActive(car_Canvas, false);
-            break;
-        case RobotToBeast:
-            CopyPose(dinoPlayer, lion_Anim);
-            SetActive(lion_Anim, false);
-            SetActive(dino_Camera, true);
-            SetActive(dinoPlayer, true);
-            SetActive(dino_canvas, true);
-            break;
-        case BeastToRobot:
-            CopyPose(robotPlayer, lion_Anim);
-            SetActive(lion_Anim, false);
-            SetActive(At(canvas, 0, "canvas"), true);
-            SetActive(At(canvas, 2, "canvas"), true);
-            SetActive(robotPlayer, true);
-            SetActive(mainCamera, true);
-            break;
-    }
+    // player_num is a public field: a code written over it during the wait
+    // that names no change shows no new form.
+    if (player_num >= RobotToHeli && player_num <= BeastToRobot)
+        SetFormSlots(FormChanges()[player_num], Stage::AtEnd);
+    else
+        engine().log().Warning("GameManager: player_num " + std::to_string(player_num) +
+                               " is not a form code (0 to 5); the change ends without a form");
     isTransforming = false;
     UIManager::instance->DisableAllControls(true);
 }

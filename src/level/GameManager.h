@@ -28,6 +28,7 @@ class Text;
 
 namespace game {
 
+struct FormChange;
 class LevelStats;
 class LevelStatistics;
 
@@ -158,6 +159,9 @@ public:
     void EnemyIterator();
 
 private:
+    // A form change's switches at its start or at its end (after its wait).
+    enum class Stage { AtOnce, AtEnd };
+    void SetFormSlots(const FormChange& change, Stage stage);
     // The child of `container` that plays level `index`: the nearest existing
     // one when the saved index has none (logged). Empty without children.
     ObjectRef LevelChild(const ObjectRef& container, const char* containerName, int index);

@@ -264,7 +264,7 @@ void SceneBuilder::BuildOne(const Pending& p) {
     // A model's parts come before the object's own children (pushed last, built first).
     if (auto it = node.find("model"); it != node.end()) {
         if (!it->is_string()) {
-            Fault(path, "model: expected a model name, got " + Shown(*it));
+            Fault(path, "model: expected a model name, got " + codec::Shown(*it));
         } else {
             try {
                 const Model& model = engine_.System<Assets>().Get<Model>("model", it->get<std::string>());

@@ -33,6 +33,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "player/PlayerShootingControls.h"
+#include "support/GlobalState.h"
+#include "support/QuietEngine.h"
 
 namespace gmtest {
 
@@ -43,8 +45,7 @@ constexpr float kFrame = 1.0f / 100.0f;
 
 class GameplayRig : public ::testing::Test {
 protected:
-    GameplayRig() : engine(EngineConfig{.echoLog = false}) {
-        Prefs::Use(nullptr);
+    GameplayRig() {
         engine.System<AnimationSystem>();
         engine.System<AudioMixer>();
         engine.System<Analytics>();
@@ -246,7 +247,8 @@ protected:
           {"from": "any", "to": "Death", "duration": 0, "conditions": [ {"parameter": "Death", "mode": "if"} ]} ] } ]
     })");
 
-    Engine engine;
+    testsupport::ScopedGlobalState state;
+    testsupport::QuietEngine engine;
     std::unique_ptr<AnimatorController> changeController;
     std::vector<std::unique_ptr<AudioClip>> clips;
     std::unique_ptr<AudioClip> typingClip;

@@ -19,6 +19,9 @@
 #include "platform/store/Prefs.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "support/GameplayWorld.h"
+#include "support/GlobalState.h"
+#include "support/QuietEngine.h"
 
 namespace objtest {
 
@@ -27,43 +30,24 @@ using game::GameManager;
 using game::UIManager;
 
 constexpr float kStep = 0.02f;
-constexpr float kFullHealth = 1000;
+constexpr float kFullHealth = testsupport::GameplayWorld::kFullHealth;
 
 class ObjectivesRig : public ::testing::Test {
 protected:
-    ObjectivesRig() : engine(EngineConfig{.echoLog = false}) {
-        Prefs::Use(nullptr);
+    ObjectivesRig() {
         engine.System<PhysicsWorld>();
-
-        gm = Offstage("GameManager")->AddComponent<GameManager>();
-        GameManager::instance = gm;
-        gm->Levelinfopanel = Offstage("LevelInfoPanel");
-        gm->Levelinfopaneltext = Offstage("LevelInfoText")->AddComponent<Text>();
-        gm->openworldinfopanel = Offstage("OpenWorldPanel");
-        gm->openworldpaneltext = Offstage("OpenWorldText")->AddComponent<Text>();
-        gm->healthbar = Offstage("HealthBar")->AddComponent<Image>();
-        gm->playerHealth = gm->temphealth = kFullHealth;
-
-        ui = Offstage("UIManager")->AddComponent<UIManager>();
-        UIManager::instance = ui;
-        ui->mode = game::modes::openWorld;
+        gm = &world.Manager();
+        ui = &world.Ui(game::modes::openWorld);
         ui->TaskCompleted = Offstage("TaskCompleted");
         ui->TaskCompleted->SetActive(false);
-
-        game::playerPreferenceManagerScript::instance =
-            Offstage("Statistics")->AddComponent<game::playerPreferenceManagerScript>();
+        world.Statistics();
 
         player = Body("RobotPlayer", "Player", {0, 0, -20});
         gm->activePlayer = player;
     }
-    ~ObjectivesRig() override {
-        engine.ClearScene();
-        GameManager::instance = nullptr;
-        UIManager::instance = nullptr;
-        game::playerPreferenceManagerScript::instance = nullptr;
-    }
+    ~ObjectivesRig() override { engine.ClearScene(); }
 
-    GameObject* Offstage(const std::string& name) { return engine.CreateDetached(name); }
+    GameObject* Offstage(const std::string& name) { return world.Offstage(name); }
 
     // A kinematic ball with a tag, moved by setting its position.
     GameObject* Body(const std::string& name, const std::string& tag, const Vector3& at) {
@@ -95,7 +79,9 @@ protected:
         Step(2);
     }
 
-    Engine engine;
+    testsupport::ScopedGlobalState state;
+    testsupport::QuietEngine engine;
+    testsupport::GameplayWorld world{engine};
     GameManager* gm = nullptr;
     UIManager* ui = nullptr;
     GameObject* player = nullptr;

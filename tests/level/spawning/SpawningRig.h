@@ -19,6 +19,9 @@
 #include "platform/store/Prefs.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "support/GameplayWorld.h"
+#include "support/GlobalState.h"
+#include "support/QuietEngine.h"
 
 namespace spawntest {
 
@@ -31,17 +34,13 @@ inline const char* const kKinds[] = {"Type1", "Type2", "Type3", "Droid", "Boss1"
 
 class SpawningRig : public ::testing::Test {
 protected:
-    SpawningRig() : engine(EngineConfig{.seed = 7, .echoLog = false}) {
-        Prefs::Use(nullptr);
-        GameManager::instance = nullptr;
-        game::AdsManager::Instance = Offstage("AdsManager")->AddComponent<game::AdsManager>();
-        game::TimerUI::instance = Offstage("TimerUI")->AddComponent<game::TimerUI>();
-        ui = Offstage("UIManager")->AddComponent<game::UIManager>();
-        game::UIManager::instance = ui;
+    SpawningRig() {
+        world.Ads();
+        world.Timer();
+        ui = &world.Ui();
         ui->playerControls = Offstage("PlayerControls");
         ui->playerControls->SetActive(false);
-        game::playerPreferenceManagerScript::instance =
-            Offstage("Statistics")->AddComponent<game::playerPreferenceManagerScript>();
+        world.Statistics();
 
         GameObject* gmObject = Offstage("GameManager");
         gm = gmObject->AddComponent<GameManager>();
@@ -64,24 +63,14 @@ protected:
         gm->playerHealth = 400;
         for (const char* kind : kKinds) gm->Enemies_OpenWorld.push_back(Offstage(kind));
     }
-    ~SpawningRig() override {
-        engine.ClearScene();
-        GameManager::instance = nullptr;
-        game::UIManager::instance = nullptr;
-        game::TimerUI::instance = nullptr;
-        game::AdsManager::Instance = nullptr;
-        game::playerPreferenceManagerScript::instance = nullptr;
-    }
+    ~SpawningRig() override { engine.ClearScene(); }
 
     // Puts the GameManager into the scene (its creation step runs).
     void EnterGameManager() { engine.EnterScene(gm->gameObject()); }
 
-    GameObject* Offstage(const std::string& name) { return engine.CreateDetached(name); }
+    GameObject* Offstage(const std::string& name) { return world.Offstage(name); }
     GameObject* Child(const std::string& name, GameObject* parent, bool active = true) {
-        GameObject* go = engine.CreateDetached(name);
-        go->transform().SetParent(&parent->transform(), false);
-        go->SetActive(active);
-        return go;
+        return world.Child(name, parent, active);
     }
     GameObject* Point(const std::string& name, GameObject* parent, const Vector3& at, float yaw = 0) {
         GameObject* go = Child(name, parent);
@@ -106,7 +95,9 @@ protected:
     }
     void Run(float seconds) { engine.RunSeconds(seconds, kFrame); }
 
-    Engine engine;
+    testsupport::ScopedGlobalState state;
+    testsupport::QuietEngine engine{7};
+    testsupport::GameplayWorld world{engine};
     GameManager* gm = nullptr;
     game::UIManager* ui = nullptr;
     std::vector<GameObject*> forms;

@@ -13,6 +13,8 @@
 #include "platform/core/Time.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/Text.h"
+#include "support/GlobalState.h"
+#include "support/QuietEngine.h"
 
 namespace clockstest {
 
@@ -20,8 +22,7 @@ using namespace platform;
 
 class ClockTest : public ::testing::Test {
 protected:
-    ClockTest() : engine(EngineConfig{.echoLog = false}) {
-        Prefs::Use(nullptr);
+    ClockTest() {
         Time::SetTimeScale(1);
         AudioListener::SetVolume(1);
 
@@ -56,7 +57,8 @@ protected:
         return true;
     }
 
-    Engine engine;
+    testsupport::ScopedGlobalState state;
+    testsupport::QuietEngine engine;
     game::GameManager* gm = nullptr;
     game::UIManager* ui = nullptr;
 };

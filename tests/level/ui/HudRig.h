@@ -31,6 +31,8 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/Text.h"
+#include "support/GlobalState.h"
+#include "support/QuietEngine.h"
 
 namespace uitest {
 
@@ -45,8 +47,7 @@ constexpr float kFrame = 1.0f / 50.0f;
 
 class HudTest : public ::testing::Test {
 protected:
-    HudTest() : engine(EngineConfig{.echoLog = false}) {
-        Prefs::Use(nullptr);
+    HudTest() {
         Settings::ResetOverrides();
         Settings::Override("device.internetReachability", "NotReachable");
         engine.System<Assets>().SetDataDir(kUiData);
@@ -148,7 +149,8 @@ protected:
         return n;
     }
 
-    Engine engine;
+    testsupport::ScopedGlobalState state;
+    testsupport::QuietEngine engine;
     std::unique_ptr<AudioClip> clickClip;
     game::AdsManager* ads = nullptr;
     game::LevelStats* levelStats = nullptr;

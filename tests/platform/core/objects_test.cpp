@@ -1,6 +1,8 @@
 // Transforms, template copies and the registry.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 
@@ -183,4 +185,34 @@ TEST(RegistryTest, DerivedTypesInheritTheirBase) {
     EXPECT_NE(heavy->FindOp("Shoot"), nullptr);
     EXPECT_TRUE(heavy->IsA(*base));
     EXPECT_FALSE(base->IsA(*heavy));
+}
+
+namespace {
+// Notes which engine game code reaches while its object is removed.
+struct EngineWitness : Behaviour {
+    static inline Engine* seenOnDestroy = nullptr;
+    void OnDestroy() override { seenOnDestroy = &Engine::Current(); }
+};
+}  // namespace
+MECHA_COMPONENT(EngineWitness) {}
+
+TEST(EngineCurrentTest, NamesTheNewestLiveEngineWhateverOrderEnginesDie) {
+    const EngineConfig quiet{.echoLog = false};
+    auto a = std::make_unique<Engine>(quiet);
+    auto b = std::make_unique<Engine>(quiet);
+    auto c = std::make_unique<Engine>(quiet);
+    EXPECT_EQ(&Engine::Current(), c.get());
+
+    // An engine's own hooks reach it while it dies, even with a newer one alive.
+    Engine* const first = a.get();
+    a->CreateGameObject("witness")->AddComponent<EngineWitness>();
+    a.reset();
+    EXPECT_EQ(EngineWitness::seenOnDestroy, first);
+    EXPECT_EQ(&Engine::Current(), c.get());
+
+    c.reset();  // out of creation order: the survivor, never a freed one
+    EXPECT_EQ(&Engine::Current(), b.get());
+    b.reset();
+    EXPECT_FALSE(Engine::HasCurrent());
+    EXPECT_THROW(Engine::Current(), std::logic_error);
 }
