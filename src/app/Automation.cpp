@@ -4,11 +4,15 @@
 #include <istream>
 #include <limits>
 #include <map>
+#include <optional>
 #include <ostream>
 
+#include "app/CommandLine.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
+#include "platform/core/JsonText.h"
 #include "platform/core/Registry.h"
+#include "platform/kits/QualitySettings.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/Prefs.h"
 
@@ -124,17 +128,25 @@ json Advance(const json& request, AutomationContext& ctx) {
     const bool byFrames = request.contains("frames");
     const bool bySeconds = request.contains("seconds");
     if (byFrames == bySeconds) throw AutomationError("advance takes either \"frames\" or \"seconds\"");
+    if (e.quitRequested()) {
+        ctx.quit = true;
+        throw AutomationError("the game has quit; no frame can run");
+    }
     if (byFrames) {
         const json& f = request["frames"];
-        if (!f.is_number_integer() || f.get<long long>() < 0 || f.get<long long>() > std::numeric_limits<int>::max())
-            throw AutomationError("frames must be a whole number, 0 or more, got " + codec::Shown(f));
+        if (!f.is_number_integer() || f.get<long long>() < 0 || f.get<long long>() > kMaxRunFrames)
+            throw AutomationError("frames must be a whole number from 0 to " + std::to_string(kMaxRunFrames) + ", got " +
+                                  codec::Shown(f));
         const int n = f.get<int>();
         for (; ran < n && !e.quitRequested(); ++ran) ctx.Step();
     } else {
         const double s = RequireNumber(request, "seconds");
-        if (!(s > 0)) throw AutomationError("seconds must be above 0, got " + codec::Shown(request["seconds"]));
         // Whole frames until `s` seconds of frame time have gone by.
-        const long long n = std::llround(std::ceil(s / ctx.frameTime - 1e-6));
+        const double frames = std::ceil(s / ctx.frameTime - 1e-6);
+        if (!(s > 0) || !(frames <= kMaxRunFrames))
+            throw AutomationError("seconds must be above 0 and come to at most " + std::to_string(kMaxRunFrames) +
+                                  " frames, got " + codec::Shown(request["seconds"]));
+        const long long n = std::llround(frames);
         for (; ran < n && !e.quitRequested(); ++ran) ctx.Step();
     }
     if (e.quitRequested()) ctx.quit = true;
@@ -245,6 +257,82 @@ json ApplicationPause(const json& request, AutomationContext& ctx) {
     return Ok({{"called", ctx.engine.SendApplicationPause(paused.get<bool>())}});
 }
 
+// The fastest the game clock may be asked to run.
+constexpr double kMaxTimeScale = 100;
+
+// Three finite numbers, or a fault naming `key`.
+Vector3 RequireVector3(const json& request, const char* key) {
+    const json& v = Require(request, key);
+    Vector3 out;
+    bool ok = v.is_array() && v.size() == 3;
+    for (std::size_t i = 0; ok && i < 3; ++i) {
+        ok = v[i].is_number() && std::isfinite(v[i].get<double>()) && std::fabs(v[i].get<double>()) <= 1e30;
+        if (ok) out[static_cast<int>(i)] = v[i].get<float>();
+    }
+    if (!ok) throw AutomationError(std::string("\"") + key + "\" must be [x, y, z] of finite numbers, got " + codec::Shown(v));
+    return out;
+}
+
+json Vec(const Vector3& v) { return json::array({v.x, v.y, v.z}); }
+
+// {"cmd":"transform","path":"/P"}: where an object stands; "position" and
+// "rotation" (world, Euler degrees), "localPosition", "localRotation" and
+// "scale" (local) move it first.
+json TransformCommand(const json& request, AutomationContext& ctx) {
+    Transform& t = RequireObject(ctx, RequireString(request, "path")).transform();
+    // Every value is checked before any is applied.
+    std::vector<std::function<void()>> changes;
+    if (request.contains("position")) changes.push_back([&t, v = RequireVector3(request, "position")] { t.SetPosition(v); });
+    if (request.contains("rotation"))
+        changes.push_back([&t, v = RequireVector3(request, "rotation")] { t.SetEulerAngles(v); });
+    if (request.contains("localPosition"))
+        changes.push_back([&t, v = RequireVector3(request, "localPosition")] { t.SetLocalPosition(v); });
+    if (request.contains("localRotation"))
+        changes.push_back([&t, v = RequireVector3(request, "localRotation")] { t.SetLocalEulerAngles(v); });
+    if (request.contains("scale")) changes.push_back([&t, v = RequireVector3(request, "scale")] { t.SetLocalScale(v); });
+    for (auto& change : changes) change();
+    return Ok({{"position", Vec(t.position())},
+               {"rotation", Vec(t.eulerAngles())},
+               {"localPosition", Vec(t.localPosition())},
+               {"localRotation", Vec(t.localEulerAngles())},
+               {"scale", Vec(t.localScale())}});
+}
+
+// {"cmd":"time"}: the time scale and the listener volume; "timeScale" (0 to
+// 100) and "volume" (0 to 1) set them first.
+json TimeCommand(const json& request, AutomationContext& ctx) {
+    std::optional<double> scale, volume;
+    if (request.contains("timeScale")) {
+        scale = RequireNumber(request, "timeScale");
+        if (!(*scale >= 0 && *scale <= kMaxTimeScale))
+            throw AutomationError("timeScale must be from 0 to " + std::to_string(int(kMaxTimeScale)) + ", got " +
+                                  codec::Shown(request["timeScale"]));
+    }
+    if (request.contains("volume")) {
+        volume = RequireNumber(request, "volume");
+        if (!(*volume >= 0 && *volume <= 1))
+            throw AutomationError("volume must be from 0 to 1, got " + codec::Shown(request["volume"]));
+    }
+    if (scale) ctx.engine.time().timeScale = static_cast<float>(*scale);
+    if (volume) AudioListener::SetVolume(static_cast<float>(*volume));
+    return Ok({{"timeScale", ctx.engine.time().timeScale}, {"volume", AudioListener::volume()}, {"time", ctx.engine.time().time}});
+}
+
+// {"cmd":"quality"}: the quality level and the names of the levels; "level"
+// chooses one of them first (a level outside the list is refused).
+json QualityCommand(const json& request, AutomationContext&) {
+    const std::vector<std::string> names = QualitySettings::names();
+    if (request.contains("level")) {
+        const json& level = request["level"];
+        if (!level.is_number_integer() || level.get<long long>() < 0 ||
+            level.get<long long>() >= static_cast<long long>(names.size()))
+            throw AutomationError("level must be a quality level from 0 to " + std::to_string(names.size() - 1) +
+                                  ", got " + codec::Shown(level));
+        QualitySettings::SetQualityLevel(level.get<int>());
+    }
+    return Ok({{"level", QualitySettings::GetQualityLevel()}, {"names", names}});
+}
+
 json Quit(const json&, AutomationContext& ctx) {
     ctx.quit = true;
     return Ok();
@@ -262,6 +350,9 @@ const bool kBuiltIns = [] {
     AutomationCommands::Register("commands", ListCommands);
     AutomationCommands::Register("application_pause", ApplicationPause);
     AutomationCommands::Register("quit", Quit);
+    AutomationCommands::Register("transform", TransformCommand);
+    AutomationCommands::Register("time", TimeCommand);
+    AutomationCommands::Register("quality", QualityCommand);
     return true;
 }();
 
@@ -329,11 +420,8 @@ Behaviour& RequireComponent(GameObject& object, const std::string& type) {
 json Automation::Handle(const std::string& line) {
     json request;
     json id;
-    try {
-        request = json::parse(line);
-    } catch (const json::parse_error& e) {
-        return {{"ok", false}, {"error", std::string("bad JSON: ") + e.what()}};
-    }
+    JsonTextError error;
+    if (!ParseJsonText(line, request, error)) return {{"ok", false}, {"error", "bad JSON: " + error.message}};
     json answer;
     try {
         if (!request.is_object()) throw AutomationError("a request is a JSON object, got " + codec::Shown(request));

@@ -110,18 +110,21 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     try {
         if (!framesText.empty()) {
             int n = 0;
-            if (!ParseWhole(framesText, n) || n < 0) Bad("--frames", "a whole number of frames, 0 or more", framesText);
+            if (!ParseWhole(framesText, n) || n < 0 || n > kMaxRunFrames)
+                Bad("--frames", "a whole number of frames from 0 to " + std::to_string(kMaxRunFrames), framesText);
             o.frames = n;
         }
         if (!secondsText.empty()) {
             double s = 0;
-            if (!ParseNumber(secondsText, s) || s <= 0) Bad("--seconds", "a number of seconds above 0", secondsText);
+            if (!ParseNumber(secondsText, s) || s <= 0 || s > kMaxRunSeconds)
+                Bad("--seconds", "a number of seconds above 0 and at most " + std::to_string(int(kMaxRunSeconds)) + " (a day)",
+                    secondsText);
             o.seconds = s;
         }
         if (!fixedDtText.empty()) {
             double s = 0;
-            if (!ParseNumber(fixedDtText, s) || s <= 0 || s > kMaxFixedDt)
-                Bad("--fixed-dt", "a frame time in seconds above 0 and at most " + std::to_string(kMaxFixedDt).substr(0, 5),
+            if (!ParseNumber(fixedDtText, s) || s < kMinFixedDt || s > kMaxFixedDt)
+                Bad("--fixed-dt", "a frame time in seconds from 0.0001 to " + std::to_string(kMaxFixedDt).substr(0, 5),
                     fixedDtText);
             o.fixedDt = static_cast<float>(s);
         }
@@ -154,6 +157,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         if (reset->parsed()) o.command = Command::PrefsReset;
         if (!typeText.empty() && o.command != Command::PrefsSet) throw BadValue{"--type: only prefs set takes a type"};
 
+        // --seconds runs whole frames: it may not ask for more than the frame limit.
+        if (o.seconds && *o.seconds / o.fixedDt > kMaxRunFrames)
+            throw BadValue{"--seconds: " + secondsText + " s at a frame time of " + std::to_string(o.fixedDt) +
+                           " s is more than " + std::to_string(kMaxRunFrames) + " frames"};
         // A headless run has no window to close: it must know when to stop.
         if (o.command == Command::Run && o.headless && !o.frames && !o.seconds && o.automate.empty())
             throw BadValue{"--headless: give --frames N, --seconds S or --automate FILE|- to say when the run ends"};

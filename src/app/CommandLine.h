@@ -20,6 +20,13 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailure = 1;  // a run or a check that failed
 inline constexpr int kExitUsage = 2;    // a bad command line
 
+// How long one run, or one automation `advance`, may go: a day of game time,
+// or ten million frames (nearly two days at 60 frames a second).
+inline constexpr double kMaxRunSeconds = 24 * 60 * 60;
+inline constexpr int kMaxRunFrames = 10'000'000;
+// The shortest frame time a run may ask for (10,000 frames a second).
+inline constexpr double kMinFixedDt = 1e-4;
+
 enum class Command { Run, CheckData, Version, ListComponents, PrefsList, PrefsGet, PrefsSet, PrefsReset };
 enum class PrefsType { Auto, Int, Float, String };
 

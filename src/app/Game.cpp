@@ -1,6 +1,7 @@
 #include "app/Game.h"
 
 #include <fstream>
+#include <sstream>
 #include <iostream>
 #include <optional>
 
@@ -12,6 +13,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
+#include "platform/core/JsonText.h"
 #include "platform/core/Registry.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/SdlAudioDevice.h"
@@ -184,6 +186,11 @@ int Game::RunAutomated() {
     if (options_.automate == "-") {
         automation.Run(std::cin, out_);
     } else {
+        std::error_code ec;
+        if (std::filesystem::is_directory(options_.automate, ec)) {
+            err_ << "mechapolis: --automate: " << options_.automate << " is a folder, not a file of commands\n";
+            return kExitUsage;
+        }
         std::ifstream file(options_.automate);
         if (!file) {
             err_ << "mechapolis: --automate: cannot read " << options_.automate << '\n';
@@ -262,6 +269,22 @@ int Game::RunWindowed() {
     return kExitOk;
 }
 
+// The data folder's settings.json, when there is one, must parse as an object.
+void CheckSettingsFile(const std::filesystem::path& dataDir, std::vector<std::string>& faults) {
+    const std::filesystem::path file = dataDir / "settings.json";
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return;
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    nlohmann::json doc;
+    platform::JsonTextError error;
+    if (!in || !platform::ParseJsonText(text.str(), doc, error))
+        faults.push_back("settings.json: " + (in ? error.message : std::string("cannot be read")));
+    else if (!doc.is_object())
+        faults.push_back("settings.json: line 1, column 1: the file must hold a JSON object");
+}
+
 int CheckData(const std::filesystem::path& dataDir, std::ostream& out, std::ostream& err) {
     std::vector<std::string> faults, warnings;
     try {
@@ -269,6 +292,7 @@ int CheckData(const std::filesystem::path& dataDir, std::ostream& out, std::ostr
     } catch (const std::exception& e) {
         faults.push_back(dataDir.string() + ": " + e.what());
     }
+    CheckSettingsFile(dataDir, faults);
     for (const std::string& w : warnings) out << "warning: " << w << '\n';
     for (const std::string& f : faults) out << f << '\n';
     if (!faults.empty()) {

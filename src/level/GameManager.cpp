@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ads/AdsManager.h"
+#include "common/ClampedAdd.h"
 #include "common/ComponentOf.h"
 #include "common/SavedKeys.h"
 #include "enemies/EnemyCarAI.h"
@@ -527,7 +528,7 @@ void GameManager::SpawnEnemyOnce(int /*spawnValue*/) {
             if (num < alwaysActiveEnemies) {
                 Transform* at = points.GetChild(spawnCounter);
                 platform::Instantiate(*At(enemies, randomEnemy, "enemies"), at->position(), at->rotation());
-                spawnCounter += 1;
+                spawnCounter = ClampedAdd(spawnCounter, 1);
             }
         }
     }
@@ -546,7 +547,7 @@ GameManager::ObjectRef GameManager::GetEnemyWithID(int enemiyID) {
 }
 
 void GameManager::EnemyIterator() {
-    robotdestroycounter += 1;
+    robotdestroycounter = ClampedAdd(robotdestroycounter, 1);
     ShowKillCounter();
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/ClampedAdd.h"
 #include "level/UIManager.h"
 #include "menus/playerPreferenceManagerScript.h"
 #include "platform/core/Engine.h"
@@ -18,7 +19,7 @@ constexpr const char* kNothingShown = "nothing is shown for it, but its events s
 void LevelStatistics::UpdateKillCount() {
     // Kills during the wait for the win signal count for nothing.
     if (completed()) return;
-    EnemyKillCountIterator += 1;
+    EnemyKillCountIterator = ClampedAdd(EnemyKillCountIterator, 1);
     CheckEnemyWave();
 }
 
@@ -30,7 +31,7 @@ void LevelStatistics::CheckEnemyWave() {
     }
     if (EnemyKillCountIterator >= NumberOfEnemies[CurrentEnemyArrayIterator]) {
         EnemyKillCountIterator = 0;
-        CurrentEnemyArrayIterator += 1;
+        CurrentEnemyArrayIterator = ClampedAdd(CurrentEnemyArrayIterator, 1);
         UpdateCheckpoint();
     }
 }
@@ -42,9 +43,10 @@ void LevelStatistics::UpdateCheckpoint() {
     const int objects = static_cast<int>(Checkpoints.size());
     // The last checkpoint object stays shown.
     if (CurrentCheckpoint >= 0 && CurrentCheckpoint < objects - 1) Checkpoints[CurrentCheckpoint]->SetActive(false);
-    CurrentCheckpoint += 1;
+    CurrentCheckpoint = ClampedAdd(CurrentCheckpoint, 1);
     if (CurrentCheckpoint < NumberOfCheckpoints) {
-        if (CurrentCheckpoint < objects)
+        // A negative index (scene data, automation) shows nothing, like one past the list.
+        if (CurrentCheckpoint >= 0 && CurrentCheckpoint < objects)
             Checkpoints[CurrentCheckpoint]->SetActive(true);
         else
             ReportBadData("Checkpoints", CurrentCheckpoint, Checkpoints.size(), kNothingShown);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ads/AdsManager.h"
+#include "common/ClampedAdd.h"
 #include "level/GameManager.h"
 #include "level/LevelStats.h"
 #include "common/ComponentOf.h"
@@ -73,9 +74,9 @@ void UIManager::AddToReward(int enemyPoints, int spawnvalue) {
 
 void UIManager::AddPoints(int enemyPoints) {
     playerPreferenceManagerScript::instance->SetTotalGolds(enemyPoints);
-    currentPoints += enemyPoints;
+    currentPoints = ClampedAdd(currentPoints, enemyPoints);
     ShowLevelPoints();
-    count += 1;
+    count = ClampedAdd(count, 1);
 }
 
 void UIManager::TestForVictory() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "common/ClampedAdd.h"
 #include "platform/core/Registry.h"
 #include "platform/store/Prefs.h"
 
@@ -17,12 +18,7 @@ namespace {
 // Counters add to what is stored. A sum past the int range stops at its end
 // instead of wrapping round, so a huge reward can never turn the balance
 // negative (or a huge debt positive).
-void AddInt(const std::string& key, int a) {
-    const std::int64_t sum = static_cast<std::int64_t>(Prefs::GetInt(key)) + a;
-    constexpr std::int64_t lo = std::numeric_limits<int>::min();
-    constexpr std::int64_t hi = std::numeric_limits<int>::max();
-    Prefs::SetInt(key, static_cast<int>(sum < lo ? lo : sum > hi ? hi : sum));
-}
+void AddInt(const std::string& key, int a) { Prefs::SetInt(key, ClampedAdd(Prefs::GetInt(key), a)); }
 
 void AddFloat(const std::string& key, float a) { Prefs::SetFloat(key, Prefs::GetFloat(key) + a); }
 

@@ -8,6 +8,7 @@
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
+#include "platform/kits/QualitySettings.h"
 #include "platform/store/Prefs.h"
 
 using namespace app;
@@ -240,10 +241,40 @@ TEST_F(AutomationTest, SessionAnswersEveryLineAndStopsAtQuit) {
 
 TEST_F(AutomationTest, GameQuitEndsAdvanceAndTheSession) {
     json a = Send(R"({"cmd":"call","path":"/Yard/Crate","component":"Crate","op":"Quit"})");
-    a = Send(R"({"cmd":"advance","frames":10})");
-    EXPECT_EQ(a["frames"], 0);
-    EXPECT_EQ(a["quit"], true);
+    // No frame can run any more: an error answer, never "ok" with 0 frames.
+    ExpectError(R"({"cmd":"advance","frames":10})", "the game has quit");
+    EXPECT_EQ(engine.time().frameCount, 0u);
     EXPECT_TRUE(ctx.quit);
+}
+
+TEST_F(AutomationTest, TransformTimeAndQualityReadAndWrite) {
+    json a = Send(R"({"cmd":"transform","path":"/Yard/Crate","position":[1,2,3],"rotation":[0,90,0],"scale":[2,2,2]})");
+    ASSERT_EQ(a["ok"], true) << a.dump();
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(a["position"][i].get<float>(), 1.0f + i, 1e-5f);
+    EXPECT_NEAR(a["rotation"][1].get<float>(), 90.0f, 1e-3f);
+    EXPECT_EQ(a["scale"], json::array({2.0, 2.0, 2.0}));
+    EXPECT_NEAR(crate->transform().position().z, 3.0f, 1e-5f);
+    // A bad value changes nothing, not even the values given beside it.
+    ExpectError(R"({"cmd":"transform","path":"/Yard/Crate","position":[9,9,9],"scale":[1,"x",1]})",
+                "\"scale\" must be [x, y, z] of finite numbers");
+    EXPECT_NEAR(crate->transform().position().x, 1.0f, 1e-5f);
+
+    a = Send(R"({"cmd":"time","timeScale":0.5,"volume":0.25})");
+    EXPECT_EQ(a["timeScale"], 0.5);
+    EXPECT_EQ(a["volume"], 0.25);
+    EXPECT_EQ(engine.time().timeScale, 0.5f);
+    EXPECT_EQ(AudioListener::volume(), 0.25f);
+    ExpectError(R"({"cmd":"time","timeScale":-1})", "timeScale must be from 0 to 100");
+    ExpectError(R"({"cmd":"time","volume":2})", "volume must be from 0 to 1");
+
+    a = Send(R"({"cmd":"quality"})");
+    ASSERT_EQ(a["ok"], true) << a.dump();
+    const int levels = static_cast<int>(a["names"].size());
+    ASSERT_GT(levels, 0);
+    a = Send(R"({"cmd":"quality","level":0})");
+    EXPECT_EQ(a["level"], 0);
+    ExpectError(R"({"cmd":"quality","level":)" + std::to_string(levels) + "}", "level must be a quality level");
+    QualitySettings::Reset();
 }
 
 TEST(AutomationCommandsTest, OtherFilesAddCommands) {

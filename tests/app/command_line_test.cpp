@@ -87,7 +87,7 @@ TEST_P(BadCommandLine, IsRefusedWithExitCode2NamingTheOption) {
 INSTANTIATE_TEST_SUITE_P(
     Values, BadCommandLine,
     testing::Values(BadCase{{"--frames", "-3"}, "--frames: expected a whole number"},
-                    BadCase{{"--frames", "abc"}, "--frames: expected a whole number of frames, 0 or more, got 'abc'"},
+                    BadCase{{"--frames", "abc"}, "--frames: expected a whole number of frames from 0 to 10000000, got 'abc'"},
                     BadCase{{"--frames", "2.5"}, "--frames"},
                     BadCase{{"--frames", "99999999999"}, "--frames"},
                     BadCase{{"--frames"}, "--frames"},
@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase{{"--seconds", "nan"}, "--seconds"},
                     BadCase{{"--fixed-dt", "0"}, "--fixed-dt: expected a frame time"},
                     BadCase{{"--fixed-dt", "-0.1"}, "--fixed-dt"},
-                    BadCase{{"--fixed-dt", "0.5"}, "at most 0.333"},  // longer than the engine's maximum step
+                    BadCase{{"--fixed-dt", "0.5"}, "to 0.333"},  // longer than the engine's maximum step
                     BadCase{{"--seed", "-1"}, "--seed"},
                     BadCase{{"--seed", "x"}, "--seed"},
                     BadCase{{"--frames", "1", "--seconds", "1"}, "--frames excludes --seconds"},

@@ -57,7 +57,9 @@ TEST(PrefValueTest, TypeFollowsTheValueUnlessGiven) {
         {"-7", PrefsType::Auto, PrefValue(-7)},
         {"1.5", PrefsType::Auto, PrefValue(1.5f)},
         {"1e3", PrefsType::Auto, PrefValue(1000.0f)},
-        {"3000000000", PrefsType::Auto, PrefValue(3e9f)},  // past int: a number still
+        {"3000000000", PrefsType::Auto, std::nullopt},  // a whole number past int: refused, not a float by accident
+        {"-2147483649", PrefsType::Auto, std::nullopt},
+        {"3000000000", PrefsType::Float, PrefValue(3e9f)},  // unless asked for
         {"Big Bot", PrefsType::Auto, PrefValue(std::string("Big Bot"))},
         {"nan", PrefsType::Auto, PrefValue(std::string("nan"))},
         {"", PrefsType::Auto, PrefValue(std::string())},
@@ -104,6 +106,15 @@ TEST_F(PrefsCommandTest, FaultsAreReportedAndChangeNothing) {
     EXPECT_NE(err.find("--type int needs an integer, got '1.5'"), std::string::npos) << err;
     ASSERT_EQ(Run({"prefs", "get", "mode"}), kExitOk);
     EXPECT_EQ(out, "1\n");
+
+    // Looking at a damaged database reports it and moves nothing.
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    std::ofstream(dir_ / "prefs.db") << std::string(4096, 'x');
+    EXPECT_EQ(Run({"prefs", "list"}), kExitFailure);
+    EXPECT_NE(err.find("is damaged"), std::string::npos) << err;
+    EXPECT_EQ(Run({"prefs", "get", "mode"}), kExitFailure);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1) << "nothing moved or made";
 
     // A profile folder that cannot be created.
     const fs::path file = dir_ / "plain-file";

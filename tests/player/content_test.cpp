@@ -10,6 +10,7 @@
 #include "PlayerRig.h"
 #include "level/SavedKeys.h"
 #include "platform/core/Assets.h"
+#include "platform/core/Registry.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/DataCheck.h"

@@ -15,6 +15,7 @@
 #include "enemies/EnemyTank.h"
 #include "enemies/TurretFireGrounded.h"
 #include "enemies/ZombieAI.h"
+#include "platform/core/Registry.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/Collision.h"
 #include "platform/ui/Slider.h"

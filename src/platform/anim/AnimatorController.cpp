@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/core/Assets.h"
+#include "platform/core/JsonText.h"
 
 namespace platform {
 
@@ -307,11 +308,8 @@ std::unique_ptr<AnimatorController> AnimatorController::LoadFile(const std::file
     std::stringstream text;
     text << in.rdbuf();
     nlohmann::json data;
-    try {
-        data = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        throw AssetError(file.string() + ": not valid JSON: " + e.what());
-    }
+    JsonTextError error;
+    if (!ParseJsonText(text.str(), data, error)) throw AssetError(file.string() + ": not valid JSON: " + error.message);
     return FromJson(data, name, file.string());
 }
 

@@ -6,6 +6,7 @@
 #include "platform/audio/SoundSynth.h"
 #include "platform/audio/WavFile.h"
 #include "platform/core/Assets.h"
+#include "platform/core/JsonText.h"
 
 namespace platform {
 
@@ -64,11 +65,9 @@ std::unique_ptr<AudioClip> AudioClip::LoadFile(const std::filesystem::path& file
     } else if (file.extension() == ".json") {
         const auto bytes = ReadBytes(file, shown);
         nlohmann::json def;
-        try {
-            def = nlohmann::json::parse(bytes.begin(), bytes.end());
-        } catch (const nlohmann::json::parse_error& e) {
-            throw AssetError(shown + ": not valid JSON (" + e.what() + ")");
-        }
+        JsonTextError error;
+        if (!ParseJsonText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), def, error))
+            throw AssetError(shown + ": not valid JSON (" + error.message + ")");
         pcm = SoundSynth::Synthesize(def, shown);
     } else {
         throw AssetError(shown + ": not a sound file (expected .wav or .json)");

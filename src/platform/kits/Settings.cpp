@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/core/Assets.h"
+#include "platform/core/JsonText.h"
 #include "platform/kits/KitLog.h"
 
 namespace platform {
@@ -85,21 +86,6 @@ void SetAt(json& doc, const std::string& key, const json& value) {
     }
 }
 
-// Line and column (1-based) of a 1-based byte position in `text`.
-std::pair<std::size_t, std::size_t> LineColumn(const std::string& text, std::size_t bytePos) {
-    std::size_t line = 1, column = 1;
-    const std::size_t end = std::min(bytePos > 0 ? bytePos - 1 : 0, text.size());
-    for (std::size_t i = 0; i < end; ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return {line, column};
-}
-
 // Reads one layer; a missing file is no fault, a broken one is.
 void ReadLayer(Layer& layer, std::vector<std::string>& faults) {
     layer.doc = json::object();
@@ -114,23 +100,20 @@ void ReadLayer(Layer& layer, std::vector<std::string>& faults) {
     std::stringstream buffer;
     buffer << in.rdbuf();
     const std::string text = buffer.str();
-    try {
-        json doc = json::parse(text);
-        if (!doc.is_object()) {
-            faults.push_back("settings: " + layer.file.string() + ": line 1, column 1: the file must hold a JSON object, not " +
-                             std::string(doc.type_name()) + "; its values are not used");
-            return;
-        }
-        layer.doc = std::move(doc);
-        layer.used = true;
-    } catch (const json::parse_error& e) {
-        auto [line, column] = LineColumn(text, e.byte);
-        std::string why = e.what();
-        // Drop the library's own prefix ("[json.exception.parse_error.101] parse error at ...: ").
-        if (auto colon = why.rfind(": "); colon != std::string::npos) why = why.substr(colon + 2);
-        faults.push_back("settings: " + layer.file.string() + ": line " + std::to_string(line) + ", column " +
-                         std::to_string(column) + ": " + why + "; its values are not used");
+    json doc;
+    JsonTextError error;
+    if (!ParseJsonText(text, doc, error)) {
+        faults.push_back("settings: " + layer.file.string() + ": line " + std::to_string(error.line) + ", column " +
+                         std::to_string(error.column) + ": " + error.reason + "; its values are not used");
+        return;
     }
+    if (!doc.is_object()) {
+        faults.push_back("settings: " + layer.file.string() + ": line 1, column 1: the file must hold a JSON object, not " +
+                         std::string(doc.type_name()) + "; its values are not used");
+        return;
+    }
+    layer.doc = std::move(doc);
+    layer.used = true;
 }
 
 void Rebuild(State& s) {

@@ -1,7 +1,9 @@
 #include "platform/scene/BuildList.h"
 
 #include <algorithm>
+#include <unordered_set>
 
+#include "platform/core/FieldCodec.h"
 #include "platform/scene/SceneLoader.h"
 
 namespace platform {
@@ -24,15 +26,16 @@ BuildList ReadBuildList(const std::filesystem::path& dataDir) {
     for (auto it = doc.begin(); it != doc.end(); ++it)
         if (it.key() != "scenes") list.faults.push_back(shown + ": unknown key '" + it.key() + "'");
     const json& scenes = doc["scenes"];
+    std::unordered_set<std::string> seen;
     for (std::size_t i = 0; i < scenes.size(); ++i) {
         const std::string where = shown + ": entry " + std::to_string(i) + ": ";
         if (!scenes[i].is_string() || !IsPlainName(scenes[i].get<std::string>())) {
-            list.faults.push_back(where + "expected a scene name, got " + scenes[i].dump());
+            list.faults.push_back(where + "expected a scene name, got " + codec::Shown(scenes[i]));
             list.scenes.emplace_back();  // keeps the later build indices where the file puts them
             continue;
         }
         const std::string name = scenes[i].get<std::string>();
-        if (list.IndexOf(name) >= 0) list.faults.push_back(where + "scene '" + name + "' is listed twice");
+        if (!seen.insert(name).second) list.faults.push_back(where + "scene '" + name + "' is listed twice");
         list.scenes.push_back(name);
     }
     return list;

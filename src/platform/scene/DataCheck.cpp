@@ -1,6 +1,7 @@
 #include "platform/scene/DataCheck.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "platform/core/Engine.h"
 #include "platform/scene/BuildList.h"
@@ -30,8 +31,9 @@ std::vector<std::string> ValidateDataFolder(const std::filesystem::path& dataDir
     std::vector<std::string> faults;
     std::error_code ec;
     if (!std::filesystem::is_directory(dataDir, ec)) return {dataDir.generic_string() + ": no such data folder"};
+    std::unordered_set<std::string> seen;  // a fault found twice is reported once
     auto add = [&](const std::string& line) {
-        if (std::find(faults.begin(), faults.end(), line) == faults.end()) faults.push_back(line);
+        if (seen.insert(line).second) faults.push_back(line);
     };
 
     // A scratch engine: trees are built outside any scene, so no component runs.

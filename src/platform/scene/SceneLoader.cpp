@@ -6,6 +6,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/FieldCodec.h"
+#include "platform/core/JsonText.h"
 #include "platform/core/Registry.h"
 #include "platform/render/Model.h"
 
@@ -493,14 +494,9 @@ bool ReadJsonFile(const std::filesystem::path& file, const std::string& shown, j
     }
     std::stringstream text;
     text << in.rdbuf();
-    try {
-        out = json::parse(text.str());
-    } catch (const json::parse_error& e) {
-        // "[json.exception.parse_error.101] parse error at line 3, column 7: ..." without the tag.
-        std::string what = e.what();
-        if (auto close = what.find("] "); what.rfind("[json.exception", 0) == 0 && close != std::string::npos)
-            what = what.substr(close + 2);
-        faults.push_back(shown + ": " + what);
+    JsonTextError error;
+    if (!ParseJsonText(text.str(), out, error)) {
+        faults.push_back(shown + ": " + error.message);
         return false;
     }
     return true;

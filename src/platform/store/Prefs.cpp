@@ -55,8 +55,15 @@ std::shared_ptr<PrefsStore> Prefs::OpenProfile(const std::filesystem::path& prof
     try {
         return std::make_shared<SqlitePrefsStore>(file, reporter);
     } catch (const std::exception& e) {
+        // The file is whole but cannot be written here: play on with what it
+        // holds, and leave it as it is.
         auto fallback = std::make_shared<MemoryPrefsStore>(reporter);
-        const std::string message = std::string(e.what()) + "; progress of this session will not be kept";
+        SqlitePrefsStore::ReadResult held = SqlitePrefsStore::ReadWithoutChanging(file);
+        for (auto& [key, value] : held.values) fallback->Set(key, value);
+        std::string message = e.what();
+        if (held.status == SqlitePrefsStore::ReadStatus::Read)
+            message += "; playing on with the " + std::to_string(held.values.size()) + " saved values it holds";
+        message += "; progress of this session will not be saved";
         if (reporter)
             reporter(LogLevel::Error, message);
         else

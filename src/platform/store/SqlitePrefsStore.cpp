@@ -15,9 +15,9 @@ namespace {
 // Files SQLite keeps beside a database; they belong to it and move with it.
 constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
 
-// Why an open failed, and whether the file itself is to blame (then it is
-// moved aside) or the circumstances are (a lock, a full disk: the file is fine
-// and must be left alone).
+// Why an open failed, and whether the file itself is damaged (then it is
+// moved aside) or the place it lives in is at fault (read-only, full, locked,
+// cannot be opened: the file may be whole and must be left alone).
 struct OpenFailure {
     std::string reason;
     bool fileAtFault;
@@ -25,15 +25,50 @@ struct OpenFailure {
 
 bool CodeBlamesFile(int rc) {
     switch (rc & 0xff) {
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-        case SQLITE_NOMEM:
-        case SQLITE_FULL:
-        case SQLITE_INTERRUPT:
-            return false;
-        default:
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+        case SQLITE_FORMAT:
+        case SQLITE_SCHEMA:
+        case SQLITE_ERROR:  // a table of another shape: some other program's database
             return true;
+        default:
+            return false;
     }
+}
+
+// Reads every row of the prefs table into `values`; returns the last step's code.
+int ReadRows(sqlite3_stmt* all, const fs::path& file, std::map<std::string, PrefValue, std::less<>>& values,
+             std::vector<std::string>& warnings) {
+    int rc;
+    while ((rc = sqlite3_step(all)) == SQLITE_ROW) {
+        const char* k = reinterpret_cast<const char*>(sqlite3_column_text(all, 0));
+        std::string key(k ? k : "", static_cast<std::size_t>(sqlite3_column_bytes(all, 0)));
+        switch (sqlite3_column_type(all, 1)) {
+            case SQLITE_INTEGER: {
+                sqlite3_int64 v = sqlite3_column_int64(all, 1);
+                if (v < INT_MIN || v > INT_MAX) {
+                    warnings.push_back("saved progress: key \"" + key + "\" in " + file.string() + " holds " +
+                                       std::to_string(v) + ", beyond the int range; it reads as absent");
+                    continue;
+                }
+                values.emplace(std::move(key), static_cast<int>(v));
+                break;
+            }
+            case SQLITE_FLOAT:
+                values.emplace(std::move(key), static_cast<float>(sqlite3_column_double(all, 1)));
+                break;
+            case SQLITE_TEXT: {
+                const char* t = reinterpret_cast<const char*>(sqlite3_column_text(all, 1));
+                values.emplace(std::move(key),
+                               std::string(t ? t : "", static_cast<std::size_t>(sqlite3_column_bytes(all, 1))));
+                break;
+            }
+            default:
+                warnings.push_back("saved progress: key \"" + key + "\" in " + file.string() +
+                                   " holds no int, float or string; it reads as absent");
+        }
+    }
+    return rc;
 }
 
 bool AnyFileExists(const fs::path& file) {
@@ -143,7 +178,10 @@ SqlitePrefsStore::SqlitePrefsStore(fs::path file, PrefsReporter reporter, Option
     try {
         db_ = OpenChecked(file_, options, values_, warnings);
     } catch (const OpenFailure& first) {
-        if (!first.fileAtFault || !AnyFileExists(file_))
+        // Something other than a file in its place (a folder) is no database either.
+        std::error_code ec;
+        const bool notAFile = fs::exists(fs::symlink_status(file_, ec)) && !fs::is_regular_file(file_, ec);
+        if (!(first.fileAtFault || notAFile) || !AnyFileExists(file_))
             throw PrefsStoreError("cannot open the saved-progress database " + file_.string() + ": " + first.reason);
         movedAside_ = MoveAside(file_);
         Report(LogLevel::Error, "saved progress: " + file_.string() + " is damaged (" + first.reason +
@@ -186,7 +224,7 @@ std::unique_ptr<SqlitePrefsStore::Connection> SqlitePrefsStore::OpenChecked(cons
     // The first read of the file: a file that is not a database fails here.
     std::string check = c->QueryText("PRAGMA integrity_check(1)", "cannot read it");
     if (check != "ok") throw OpenFailure{"integrity check failed: " + check, true};
-    if (sqlite3_db_readonly(c->db, "main") == 1) throw OpenFailure{"it is read-only", true};
+    if (sqlite3_db_readonly(c->db, "main") == 1) throw OpenFailure{"it is read-only", false};
 
     std::string mode = c->QueryText("PRAGMA journal_mode=WAL", "cannot switch it to a write-ahead log");
     if (mode != "wal")
@@ -203,40 +241,49 @@ std::unique_ptr<SqlitePrefsStore::Connection> SqlitePrefsStore::OpenChecked(cons
     c->clear = c->Prepare("DELETE FROM prefs");
 
     sqlite3_stmt* all = c->Prepare("SELECT key, value FROM prefs");
-    while ((rc = sqlite3_step(all)) == SQLITE_ROW) {
-        const char* k = reinterpret_cast<const char*>(sqlite3_column_text(all, 0));
-        std::string key(k ? k : "", static_cast<std::size_t>(sqlite3_column_bytes(all, 0)));
-        switch (sqlite3_column_type(all, 1)) {
-            case SQLITE_INTEGER: {
-                sqlite3_int64 v = sqlite3_column_int64(all, 1);
-                if (v < INT_MIN || v > INT_MAX) {
-                    warnings.push_back("saved progress: key \"" + key + "\" in " + file.string() + " holds " +
-                                       std::to_string(v) + ", beyond the int range; it reads as absent");
-                    continue;
-                }
-                values.emplace(std::move(key), static_cast<int>(v));
-                break;
-            }
-            case SQLITE_FLOAT:
-                values.emplace(std::move(key), static_cast<float>(sqlite3_column_double(all, 1)));
-                break;
-            case SQLITE_TEXT: {
-                const char* t = reinterpret_cast<const char*>(sqlite3_column_text(all, 1));
-                values.emplace(std::move(key),
-                               std::string(t ? t : "", static_cast<std::size_t>(sqlite3_column_bytes(all, 1))));
-                break;
-            }
-            default:
-                warnings.push_back("saved progress: key \"" + key + "\" in " + file.string() +
-                                   " holds no int, float or string; it reads as absent");
-        }
-    }
+    rc = ReadRows(all, file, values, warnings);
     OpenFailure failure{};
     if (rc != SQLITE_DONE) failure = c->Fail(rc, "cannot read its values");
     sqlite3_finalize(all);
     if (rc != SQLITE_DONE) throw failure;
     sqlite3_db_config(c->db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return c;
+}
+
+SqlitePrefsStore::ReadResult SqlitePrefsStore::ReadWithoutChanging(const fs::path& file) {
+    ReadResult result;
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(file, ec))) {
+        result.status = ReadStatus::Missing;
+        return result;
+    }
+    // Read-only; in a folder that cannot be written (no room for the shared
+    // memory file of the write-ahead log), the file is read as it stands.
+    for (const bool immutable : {false, true}) {
+        Connection c;
+        const std::string uri = "file:" + file.string() + (immutable ? "?immutable=1" : "");
+        int rc = sqlite3_open_v2(uri.c_str(), &c.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        if (rc == SQLITE_OK) sqlite3_extended_result_codes(c.db, 1);
+        sqlite3_stmt* all = nullptr;
+        if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(c.db, "SELECT key, value FROM prefs", -1, &all, nullptr);
+        Values values;
+        std::vector<std::string> warnings;
+        if (rc == SQLITE_OK) rc = ReadRows(all, file, values, warnings);
+        sqlite3_finalize(all);
+        if (rc == SQLITE_DONE) {
+            result.status = ReadStatus::Read;
+            result.values = std::move(values);
+            result.warnings = std::move(warnings);
+            return result;
+        }
+        result.reason = c.Fail(rc, "cannot read it").reason;
+        if (CodeBlamesFile(rc)) {
+            result.status = ReadStatus::Damaged;
+            return result;
+        }
+    }
+    result.status = ReadStatus::Unreadable;
+    return result;
 }
 
 namespace {

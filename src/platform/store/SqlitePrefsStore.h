@@ -4,16 +4,21 @@
 // memory loaded on open. The database is this process's own while it runs:
 // changes made by another process after open are not seen.
 //
-// On open a file that is not a sound database (not a database at all, failing
-// the integrity check, unreadable, read-only, or a table not of this shape) is
-// moved aside, with its -wal, -shm and -journal files, to
-// "<file>.corrupt-YYYYMMDD-HHMMSS", the move is reported, and a fresh empty
-// store begins. Nothing on disk is deleted.
+// On open a damaged file (not a database at all, failing the integrity check,
+// or a table not of this shape) is moved aside, with its -wal, -shm and
+// -journal files, to "<file>.corrupt-YYYYMMDD-HHMMSS", the move is reported,
+// and a fresh empty store begins. A fault of the place the file lives in (the
+// file or folder read-only, the disk full, a lock, a file that cannot be
+// opened) leaves the file alone: the constructor throws PrefsStoreError, and
+// ReadWithoutChanging still reads what the file holds. Nothing on disk is
+// deleted.
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "platform/store/PrefsStore.h"
 
@@ -54,6 +59,16 @@ public:
     void DeleteAll() override;
 
     const std::filesystem::path& file() const { return file_; }
+
+    enum class ReadStatus { Missing, Read, Damaged, Unreadable };
+    struct ReadResult {
+        ReadStatus status = ReadStatus::Missing;
+        std::map<std::string, PrefValue, std::less<>> values;  // when Read
+        std::vector<std::string> warnings;                    // values that read as absent
+        std::string reason;                                   // when Damaged or Unreadable
+    };
+    // What `file` holds, read without creating, moving or writing anything.
+    static ReadResult ReadWithoutChanging(const std::filesystem::path& file);
     // Where a damaged database was moved on open; empty when it opened cleanly.
     const std::filesystem::path& movedAsideTo() const { return movedAside_; }
     // Keys whose last write has not reached the disk yet (a write failed);

@@ -1,5 +1,6 @@
 // An open-world task's checkpoints (cleared by kills, cutscene ends and target
 // volumes), the win signal, and each level's own set-up.
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -257,6 +258,40 @@ TEST_F(LevelSetUp, ObjectiveIsShownAgainOnEachActivation) {
     level->SetActive(true);
     EXPECT_TRUE(OpenWorldBoxShown());
     EXPECT_EQ(gm->openworldpaneltext->text, "Destroy the robots");
+}
+
+TEST_F(Checkpoints, IndicesAndCountersOutsideTheirRangeNeitherCrashNorWrap) {
+    struct Row {
+        const char* name;
+        int checkpoint;
+        int expectedAfter;
+        const char* shown;
+    };
+    // A negative index (scene data or automation) shows nothing; an index at
+    // the int limit stays there and wins.
+    const Row rows[] = {{"negative", -3, -2, "000"}, {"just below the first", -1, 0, "100"}, {"at the int limit", INT_MAX, INT_MAX, "000"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Task({1, 1, 1}, 3, 3);
+        tracker->CurrentCheckpoint = row.checkpoint;
+        tracker->UpdateCheckpoint();
+        EXPECT_EQ(tracker->CurrentCheckpoint, row.expectedAfter);
+        EXPECT_EQ(Shown(), row.shown);
+        engine.ClearScene();
+    }
+
+    // Counters at the int limit stay there.
+    Task({1}, 1, 1);
+    tracker->EnemyKillCountIterator = INT_MAX;
+    tracker->UpdateKillCount();  // one more kill clears the wave, never wraps below its count
+    EXPECT_EQ(tracker->CurrentCheckpoint, 1);
+    EXPECT_TRUE(tracker->IsInvoking("SendWinSignal"));
+    gm->enemydestroyer = Offstage("Killed")->AddComponent<Text>();
+    gm->totalenemy = Offstage("Total")->AddComponent<Text>();
+    gm->robotdestroycounter = INT_MAX;
+    gm->EnemyIterator();
+    EXPECT_EQ(gm->robotdestroycounter, INT_MAX);
+    EXPECT_EQ(gm->enemydestroyer->text, "2147483647");
 }
 
 }  // namespace

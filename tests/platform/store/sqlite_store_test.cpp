@@ -248,6 +248,66 @@ TEST(SqlitePrefsStore, LockedDatabaseIsLeftAlone) {
     EXPECT_EQ(std::get<int>(*after.Get("totalGolds")), 1234);
 }
 
+// A whole file in a place that will not take its writes: here another
+// program holds its write lock, so it cannot switch to a write-ahead log. The
+// game keeps the file as it is and plays on with what it holds.
+TEST(SqlitePrefsStore, AWholeFileThatCannotBeWrittenIsKeptAndItsValuesPlayOn) {
+    TempDir dir;
+    const fs::path file = dir / "prefs.db";
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+                               "INSERT INTO prefs VALUES('totalGolds', 1234), ('mode', 1);",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    const std::string original = ReadBytes(file);
+    auto holder = std::make_unique<RawDb>(file);
+    ASSERT_EQ(holder->Exec("BEGIN IMMEDIATE"), SQLITE_OK);
+
+    Messages messages;
+    std::shared_ptr<PrefsStore> store = Prefs::OpenProfile(dir.path, messages.Reporter());
+    EXPECT_EQ(dynamic_cast<SqlitePrefsStore*>(store.get()), nullptr);
+    ASSERT_TRUE(store->Get("totalGolds"));
+    EXPECT_EQ(std::get<int>(*store->Get("totalGolds")), 1234);
+    ASSERT_EQ(messages.lines.size(), 1u);
+    EXPECT_NE(messages.lines[0].second.find("playing on with the 2 saved values it holds"), std::string::npos)
+        << messages.lines[0].second;
+    EXPECT_NE(messages.lines[0].second.find("will not be saved"), std::string::npos);
+    store->Set("totalGolds", 5);  // this session's progress stays in memory
+
+    ASSERT_EQ(holder->Exec("COMMIT"), SQLITE_OK);
+    holder.reset();
+    EXPECT_EQ(ReadBytes(file), original);
+    for (const auto& entry : fs::directory_iterator(dir.path))
+        EXPECT_EQ(entry.path().filename().string().find("corrupt"), std::string::npos) << entry.path();
+}
+
+// Looking at saved progress never changes it, damaged or not.
+TEST(SqlitePrefsStore, ReadingWithoutChangingLeavesEveryFileAsItIs) {
+    TempDir dir;
+    const fs::path file = dir / "prefs.db";
+    EXPECT_EQ(SqlitePrefsStore::ReadWithoutChanging(file).status, SqlitePrefsStore::ReadStatus::Missing);
+    EXPECT_FALSE(fs::exists(file));
+
+    WriteBytes(file, Garbage(4096));
+    const SqlitePrefsStore::ReadResult damaged = SqlitePrefsStore::ReadWithoutChanging(file);
+    EXPECT_EQ(damaged.status, SqlitePrefsStore::ReadStatus::Damaged) << damaged.reason;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1);
+
+    fs::remove(file);
+    {
+        SqlitePrefsStore store(file);
+        store.Set("mode", 3);
+    }
+    const SqlitePrefsStore::ReadResult read = SqlitePrefsStore::ReadWithoutChanging(file);
+    ASSERT_EQ(read.status, SqlitePrefsStore::ReadStatus::Read) << read.reason;
+    EXPECT_EQ(std::get<int>(read.values.at("mode")), 3);
+}
+
 TEST(SqlitePrefsStore, OpenProfileUsesPrefsDbInTheFolder) {
     TempDir dir;
     {
@@ -270,7 +330,7 @@ TEST(SqlitePrefsStore, OpenProfileFallsBackToMemoryWhenNoDatabaseCanBeMade) {
     ASSERT_EQ(messages.lines.size(), 1u);
     EXPECT_EQ(messages.lines[0].first, LogLevel::Error);
     EXPECT_NE(messages.lines[0].second.find((missing / "prefs.db").string()), std::string::npos);
-    EXPECT_NE(messages.lines[0].second.find("will not be kept"), std::string::npos);
+    EXPECT_NE(messages.lines[0].second.find("will not be saved"), std::string::npos);
     EXPECT_FALSE(fs::exists(missing));
 }
 
