@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/anim/AnimationSystem.h"
+#include "platform/anim/PoseBinding.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 
@@ -25,11 +26,22 @@ const char* TypeName(AnimatorParameterType t) {
     return "?";
 }
 
+// Where in its clip a state is, 0..1: looping clips wrap, others hold their end.
+float Phase(double time, const AnimatorState& s) {
+    const double n = time / s.length;
+    return static_cast<float>(s.loop ? n - std::floor(n) : std::min(n, 1.0));
+}
+
 bool IsFlag(AnimatorParameterType t) { return t == AnimatorParameterType::Bool || t == AnimatorParameterType::Trigger; }
 
 }  // namespace
 
 // ---- Set-up ------------------------------------------------------------------
+
+Animator::Animator() = default;
+Animator::~Animator() = default;
+
+void Animator::Rebind() { pose_.reset(); }
 
 bool Animator::Sync(const char* caller) const {
     const AnimatorController* c = controller.get();
@@ -171,6 +183,7 @@ void Animator::Play(const std::string& state, int layer, float normalizedTime) {
     l.current.state = data.FindState(state);
     l.current.time = std::max(0.0f, normalizedTime) * data.states[l.current.state].length;
     l.next = {};
+    l.fadeFromFrozen = false;
 }
 
 void Animator::CrossFade(const std::string& state, float duration, int layer) {
@@ -180,10 +193,17 @@ void Animator::CrossFade(const std::string& state, float duration, int layer) {
 }
 
 void Animator::StartFade(LayerRuntime& layer, int to, float duration) {
+    layer.fadeFromFrozen = false;
     if (duration <= 0) {
         layer.current = {to, 0};
         layer.next = {};
         return;
+    }
+    if (layer.next.state >= 0) {
+        // Cut short: fade from the pose on show, not from either state alone.
+        if (pose_) pose_->Freeze(static_cast<int>(&layer - layers_.data()));
+        layer.current = layer.next;
+        layer.fadeFromFrozen = pose_ != nullptr;
     }
     layer.next = {to, 0};
     layer.fadeElapsed = 0;
@@ -220,10 +240,7 @@ std::vector<AnimatorLayerPose> Animator::Pose() const {
     std::vector<AnimatorLayerPose> out;
     if (!Sync(nullptr)) return out;
     const AnimatorController& c = *built_.get();
-    auto phase = [](const Playing& p, const AnimatorState& s) {
-        const double n = p.time / s.length;
-        return static_cast<float>(s.loop ? n - std::floor(n) : std::min(n, 1.0));
-    };
+    auto phase = [](const Playing& p, const AnimatorState& s) { return Phase(p.time, s); };
     for (std::size_t i = 0; i < layers_.size(); ++i) {
         const LayerRuntime& l = layers_[i];
         const AnimatorLayer& data = c.layers[i];
@@ -329,12 +346,15 @@ void Animator::Advance(float deltaTime) {
             if (l.fadeElapsed >= l.fadeDuration) {
                 l.current = l.next;
                 l.next = {};
+                l.fadeFromFrozen = false;
             }
         }
         // Root motion is what played this frame, before a transition switches state.
         if (i == 0) UpdateRootMotion(deltaTime);
         if (l.next.state < 0) Transitions(static_cast<int>(i), l);
     }
+
+    SamplePose();
 
     // Receivers may disable or deactivate this animator, or swap its
     // controller; events still due after that are dropped. The controller
@@ -359,6 +379,59 @@ void Animator::Advance(float deltaTime) {
         if (b->alive() && b->handlesAnimatorMove()) handled = true;
     }
     if (!handled && applyRootMotion && self) ApplyBuiltinRootMotion();
+}
+
+// ---- Posing ------------------------------------------------------------------------
+
+void Animator::AddStatePose(int layer, const AnimatorState& state, const Playing& playing, float weight) {
+    if (state.motions.empty() || !(weight > 0)) return;
+    const float phase = Phase(playing.time, state);
+    const auto& motions = state.motions;
+    if (motions.size() == 1 || state.blendParameter < 0) {
+        pose_->AddMotion(layer, *motions[0].clip, phase * motions[0].clip->length, weight);
+        return;
+    }
+    // 1D blend: the two motions around the parameter, or the end one alone.
+    const float v = values_[state.blendParameter];
+    std::size_t hi = 0;
+    while (hi < motions.size() && motions[hi].threshold < v) ++hi;
+    if (hi == 0 || hi == motions.size()) {
+        const StateMotion& m = motions[hi == 0 ? 0 : motions.size() - 1];
+        pose_->AddMotion(layer, *m.clip, phase * m.clip->length, weight);
+        return;
+    }
+    const StateMotion& a = motions[hi - 1];
+    const StateMotion& b = motions[hi];
+    const float s = (v - a.threshold) / (b.threshold - a.threshold);
+    pose_->AddMotion(layer, *a.clip, phase * a.clip->length, weight * (1 - s));
+    pose_->AddMotion(layer, *b.clip, phase * b.clip->length, weight * s);
+}
+
+void Animator::SamplePose() {
+    const AnimatorController& c = *built_.get();
+    if (c.clips.empty()) return;
+    if (!pose_ || pose_->controller() != &c) {
+        pose_ = std::make_unique<PoseBinding>();
+        pose_->Bind(*gameObject(), c, values_, [this](const std::string& key, const std::string& text) { Warn("~" + key, text); });
+    }
+    pose_->Begin();
+    for (std::size_t i = 0; i < layers_.size(); ++i) {
+        const LayerRuntime& l = layers_[i];
+        const AnimatorLayer& data = c.layers[i];
+        const int li = static_cast<int>(i);
+        if (l.weight > 0) {
+            if (l.next.state >= 0) {
+                const float blend = math::Clamp01(l.fadeElapsed / l.fadeDuration);
+                if (l.fadeFromFrozen) pose_->AddFrozen(li, 1 - blend);
+                else AddStatePose(li, data.states[l.current.state], l.current, 1 - blend);
+                AddStatePose(li, data.states[l.next.state], l.next, blend);
+            } else {
+                AddStatePose(li, data.states[l.current.state], l.current, 1);
+            }
+        }
+        pose_->EndLayer(li, l.weight);
+    }
+    pose_->Write();
 }
 
 void Animator::UpdateRootMotion(float deltaTime) {
@@ -393,6 +466,8 @@ MECHA_COMPONENT(Animator) {
     t.Field("applyRootMotion", &Animator::applyRootMotion);
     t.Field("updateMode", &Animator::updateMode);
     t.Op("SetTrigger", &Animator::SetTrigger);
+    t.Op("SetBoolTrue", &Animator::SetBoolTrue);
+    t.Op("SetBoolFalse", &Animator::SetBoolFalse);
     t.Op("ResetTrigger", &Animator::ResetTrigger);
     t.Op("Play", ArgType::String, [](Animator& a, const Value& v) { a.Play(std::get<std::string>(v)); });
 }

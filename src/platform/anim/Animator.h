@@ -17,6 +17,14 @@
 // first transition whose conditions hold starts ("any" transitions first).
 // Events fire only on layers whose weight is above 0. Parameter names the
 // controller lacks are reported once per animator and name, then ignored.
+//
+// Then the states' clips pose the model: the parts named by the clips' curve
+// paths (below this object), component fields and float parameters, layer
+// over layer by weight, each layer only where its mask lets it, cross-fades
+// blending the two states (a cross-fade cut short by another fades from the
+// pose that was showing). Parts are looked up the first time the animator
+// plays a controller; call Rebind() after adding or replacing parts.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,8 +48,13 @@ struct AnimatorLayerPose {
     std::vector<AnimatorStatePose> states;
 };
 
+class PoseBinding;
+
 class Animator : public Behaviour {
 public:
+    Animator();
+    ~Animator() override;
+
     Ref<AnimatorController> controller;
     float speed = 1;  // playback rate of every layer; below 0 counts as 0
     bool applyRootMotion = false;
@@ -49,6 +62,9 @@ public:
 
     // ---- Parameters --------------------------------------------------------
     void SetBool(const std::string& name, bool value);
+    // For buttons and clip events, which pass one argument: the name.
+    void SetBoolTrue(const std::string& name) { SetBool(name, true); }
+    void SetBoolFalse(const std::string& name) { SetBool(name, false); }
     bool GetBool(const std::string& name) const;
     void SetFloat(const std::string& name, float value);
     float GetFloat(const std::string& name) const;
@@ -87,6 +103,9 @@ public:
     // when applyRootMotion is set and no component handles OnAnimatorMove.
     void ApplyBuiltinRootMotion();
 
+    // Looks the clips' parts and fields up again on the next frame.
+    void Rebind();
+
     // Every layer's playing states with weights.
     std::vector<AnimatorLayerPose> Pose() const;
 
@@ -108,6 +127,7 @@ private:
         Playing next;          // state == -1 unless cross-fading
         float fadeElapsed = 0;
         float fadeDuration = 0;
+        bool fadeFromFrozen = false;  // the fade's source is the pose kept when a fade was cut short
     };
     struct PendingEvent {
         const AnimationEvent* event;
@@ -125,6 +145,8 @@ private:
     void Transitions(int layerIndex, LayerRuntime& layer);
     void StartFade(LayerRuntime& layer, int to, float duration);
     void UpdateRootMotion(float deltaTime);
+    void SamplePose();
+    void AddStatePose(int layer, const AnimatorState& state, const Playing& playing, float weight);
     void Warn(const std::string& key, const std::string& text) const;
 
     mutable Ref<AnimatorController> built_;
@@ -132,6 +154,7 @@ private:
     mutable std::vector<LayerRuntime> layers_;
     mutable std::vector<std::string> warned_;
     std::vector<PendingEvent> pending_;
+    std::unique_ptr<PoseBinding> pose_;
     Vector3 velocity_{0};
     Vector3 deltaPosition_{0};
 };

@@ -1,81 +1,17 @@
 #include "platform/anim/AnimatorController.h"
 
 #include <algorithm>
-#include <fstream>
 #include <initializer_list>
-#include <sstream>
 
+#include "platform/anim/AnimFileReader.h"
 #include "platform/core/Assets.h"
-#include "platform/core/JsonText.h"
 
 namespace platform {
 
 namespace {
 
 using nlohmann::json;
-
-// Walks the controller file keeping the path of the entry being read, so
-// every fault names the file and the exact place.
-class Reader {
-public:
-    explicit Reader(std::string source) : source_(std::move(source)) {}
-
-    [[noreturn]] void Fail(const std::string& path, const std::string& problem) const {
-        throw AssetError(source_ + ": " + (path.empty() ? std::string("top level") : path) + ": " + problem);
-    }
-
-    void Keys(const json& j, const std::string& path, std::initializer_list<const char*> allowed) const {
-        if (!j.is_object()) Fail(path, "expected an object, got " + Shown(j));
-        for (auto it = j.begin(); it != j.end(); ++it)
-            if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return it.key() == a; }))
-                Fail(Join(path, it.key()), "unknown key");
-    }
-
-    const json& Array(const json& j, const std::string& path, const char* key, bool required) const {
-        static const json kEmpty = json::array();
-        if (!j.contains(key)) {
-            if (required) Fail(Join(path, key), "missing");
-            return kEmpty;
-        }
-        const json& a = j[key];
-        if (!a.is_array()) Fail(Join(path, key), "expected an array, got " + Shown(a));
-        return a;
-    }
-
-    std::string String(const json& j, const std::string& path, const char* key) const {
-        if (!j.contains(key)) Fail(Join(path, key), "missing");
-        const json& v = j[key];
-        if (!v.is_string() || v.get<std::string>().empty())
-            Fail(Join(path, key), "expected a non-empty string, got " + Shown(v));
-        return v.get<std::string>();
-    }
-
-    float Number(const json& j, const std::string& path, const char* key, float fallback) const {
-        if (!j.contains(key)) return fallback;
-        const json& v = j[key];
-        if (!v.is_number()) Fail(Join(path, key), "expected a number, got " + Shown(v));
-        return v.get<float>();
-    }
-
-    bool Bool(const json& j, const std::string& path, const char* key, bool fallback) const {
-        if (!j.contains(key)) return fallback;
-        const json& v = j[key];
-        if (!v.is_boolean()) Fail(Join(path, key), "expected true or false, got " + Shown(v));
-        return v.get<bool>();
-    }
-
-    static std::string Join(const std::string& path, const std::string& key) {
-        return path.empty() ? key : path + "." + key;
-    }
-    static std::string Index(const std::string& path, std::size_t i) { return path + "[" + std::to_string(i) + "]"; }
-    static std::string Shown(const json& j) {
-        std::string s = j.dump();
-        return s.size() > 40 ? s.substr(0, 37) + "..." : s;
-    }
-
-private:
-    std::string source_;
-};
+using animfile::Reader;
 
 AnimatorParameterType ParameterType(const Reader& r, const std::string& path, const std::string& type) {
     if (type == "bool") return AnimatorParameterType::Bool;
@@ -118,10 +54,83 @@ Value EventArg(const Reader& r, const std::string& path, const json& a) {
     r.Fail(path, "expected a number, true/false or a string, got " + Reader::Shown(a));
 }
 
-AnimatorState ReadState(const Reader& r, const std::string& path, const json& s, const AnimatorController& c) {
-    r.Keys(s, path, {"name", "length", "loop", "speed", "speedParameter", "rootMotion", "events"});
+// A clip named by file (read once per controller) or written inline.
+const AnimationClip* ReadClip(const Reader& r, const std::string& path, const json& j, AnimatorController& c,
+                              const std::filesystem::path& clipDir) {
+    std::unique_ptr<AnimationClip> clip;
+    if (j.is_string()) {
+        const std::string name = j.get<std::string>();
+        for (const auto& known : c.clips)
+            if (known->name == name) return known.get();
+        if (!animfile::SafeAssetName(name)) r.Fail(path, "clip name '" + name + "' is not a plain file name");
+        if (clipDir.empty()) r.Fail(path, "clip '" + name + "' names a file, but this controller has no clips folder");
+        try {
+            clip = AnimationClip::LoadFile(clipDir / (name + ".json"), name);
+        } catch (const AssetError& e) {
+            r.Fail(path, std::string("clip '") + name + "': " + e.what());
+        }
+    } else if (j.is_object()) {
+        // The inline clip's faults read "file: layers[0].states[1].clip: curves[0].keys: ...".
+        clip = AnimationClip::FromJson(j, "", r.source() + ": " + path);
+        clip->name = "(inline)";
+    } else {
+        r.Fail(path, "expected a clip name or an inline clip, got " + Reader::Shown(j));
+    }
+    for (std::size_t i = 0; i < clip->curves.size(); ++i) {
+        const AnimationCurve& curve = clip->curves[i];
+        if (curve.target != CurveTarget::Parameter) continue;
+        const int p = c.FindParameter(curve.field);
+        const std::string where = path + (j.is_string() ? " (clip '" + clip->name + "')" : std::string()) + ".curves[" +
+                                  std::to_string(i) + "].parameter";
+        if (p < 0) r.Fail(where, "no parameter '" + curve.field + "'");
+        if (c.parameters[p].type != AnimatorParameterType::Float)
+            r.Fail(where, "parameter '" + curve.field + "' is not a float");
+    }
+    c.clips.push_back(std::move(clip));
+    return c.clips.back().get();
+}
+
+void ReadMotions(const Reader& r, const std::string& path, const json& s, AnimatorState& state, AnimatorController& c,
+                 const std::filesystem::path& clipDir) {
+    if (s.contains("clip") && s.contains("blend")) r.Fail(path, "a state has a clip or a blend, not both");
+    if (s.contains("clip")) {
+        state.motions.push_back({ReadClip(r, path + ".clip", s["clip"], c, clipDir), 0});
+        return;
+    }
+    if (!s.contains("blend")) return;
+    const std::string bpath = path + ".blend";
+    const json& b = s["blend"];
+    r.Keys(b, bpath, {"parameter", "motions"});
+    const std::string p = r.String(b, bpath, "parameter");
+    state.blendParameter = c.FindParameter(p);
+    if (state.blendParameter < 0) r.Fail(bpath + ".parameter", "no parameter '" + p + "'");
+    if (c.parameters[state.blendParameter].type != AnimatorParameterType::Float)
+        r.Fail(bpath + ".parameter", "parameter '" + p + "' is not a float");
+    const json& motions = r.Array(b, bpath, "motions", true);
+    if (motions.empty()) r.Fail(bpath + ".motions", "needs at least one motion");
+    for (std::size_t i = 0; i < motions.size(); ++i) {
+        const std::string mpath = Reader::Index(bpath + ".motions", i);
+        const json& m = motions[i];
+        r.Keys(m, mpath, {"clip", "threshold"});
+        if (!m.contains("clip")) r.Fail(mpath + ".clip", "missing");
+        if (!m.contains("threshold")) r.Fail(mpath + ".threshold", "missing");
+        const float threshold = r.Number(m, mpath, "threshold", 0);
+        if (!state.motions.empty() && threshold <= state.motions.back().threshold)
+            r.Fail(mpath + ".threshold", "thresholds must increase");
+        state.motions.push_back({ReadClip(r, mpath + ".clip", m["clip"], c, clipDir), threshold});
+    }
+}
+
+AnimatorState ReadState(const Reader& r, const std::string& path, const json& s, AnimatorController& c,
+                        const std::filesystem::path& clipDir) {
+    r.Keys(s, path, {"name", "length", "loop", "speed", "speedParameter", "rootMotion", "events", "clip", "blend"});
     AnimatorState state;
     state.name = r.String(s, path, "name");
+    ReadMotions(r, path, s, state, c, clipDir);
+    if (!state.motions.empty()) {
+        state.length = 0;
+        for (const StateMotion& m : state.motions) state.length = std::max(state.length, m.clip->length);
+    }
     state.length = r.Number(s, path, "length", state.length);
     if (!(state.length > 0)) r.Fail(path + ".length", "must be greater than 0");
     state.loop = r.Bool(s, path, "loop", false);
@@ -217,13 +226,13 @@ AnimatorTransition ReadTransition(const Reader& r, const std::string& path, cons
     return tr;
 }
 
-void ReadLayers(const Reader& r, const json& data, AnimatorController& c) {
+void ReadLayers(const Reader& r, const json& data, AnimatorController& c, const std::filesystem::path& clipDir) {
     const json& list = r.Array(data, "", "layers", true);
     if (list.empty()) r.Fail("layers", "needs at least one layer");
     for (std::size_t i = 0; i < list.size(); ++i) {
         const std::string path = Reader::Index("layers", i);
         const json& l = list[i];
-        r.Keys(l, path, {"name", "weight", "defaultState", "states", "transitions"});
+        r.Keys(l, path, {"name", "weight", "defaultState", "states", "transitions", "mask"});
         AnimatorLayer layer;
         layer.name = r.String(l, path, "name");
         if (c.FindLayer(layer.name) >= 0) r.Fail(path + ".name", "layer '" + layer.name + "' appears twice");
@@ -233,9 +242,17 @@ void ReadLayers(const Reader& r, const json& data, AnimatorController& c) {
         if (states.empty()) r.Fail(path + ".states", "needs at least one state");
         for (std::size_t s = 0; s < states.size(); ++s) {
             const std::string spath = Reader::Index(path + ".states", s);
-            AnimatorState state = ReadState(r, spath, states[s], c);
+            AnimatorState state = ReadState(r, spath, states[s], c, clipDir);
             if (layer.FindState(state.name) >= 0) r.Fail(spath + ".name", "state '" + state.name + "' appears twice");
             layer.states.push_back(std::move(state));
+        }
+        const json& mask = r.Array(l, path, "mask", false);
+        for (std::size_t m = 0; m < mask.size(); ++m) {
+            if (!mask[m].is_string()) r.Fail(Reader::Index(path + ".mask", m), "expected a part path, got " + Reader::Shown(mask[m]));
+            std::string part = mask[m].get<std::string>();
+            while (!part.empty() && part.front() == '/') part.erase(0, 1);
+            while (!part.empty() && part.back() == '/') part.pop_back();
+            layer.mask.push_back(std::move(part));
         }
         if (l.contains("defaultState")) {
             const std::string d = r.String(l, path, "defaultState");
@@ -252,15 +269,9 @@ void ReadLayers(const Reader& r, const json& data, AnimatorController& c) {
     }
 }
 
-// Names come from scene data; keep them inside the anims folder.
-bool SafeAssetName(const std::string& name) {
-    return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
-           name.find("..") == std::string::npos;
-}
-
 [[maybe_unused]] const bool kRegistered = [] {
     Assets::RegisterKind("controller", [](Assets& assets, const std::string& name) {
-        if (!SafeAssetName(name)) throw AssetError("controller name '" + name + "' is not a plain file name");
+        if (!animfile::SafeAssetName(name)) throw AssetError("controller name '" + name + "' is not a plain file name");
         Assets::Loaded loaded;
         auto controller = AnimatorController::LoadFile(assets.dataDir() / "anims" / (name + ".json"), name);
         loaded.object = controller.get();
@@ -291,26 +302,20 @@ int AnimatorController::FindLayer(const std::string& layer) const {
 }
 
 std::unique_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann::json& data, const std::string& name,
-                                                                 const std::string& source) {
+                                                                 const std::string& source,
+                                                                 const std::filesystem::path& clipDir) {
     Reader r(source);
     r.Keys(data, "", {"parameters", "layers"});
     auto c = std::make_unique<AnimatorController>();
     c->name = name;
     ReadParameters(r, data, *c);
-    ReadLayers(r, data, *c);
+    ReadLayers(r, data, *c, clipDir);
     return c;
 }
 
 std::unique_ptr<AnimatorController> AnimatorController::LoadFile(const std::filesystem::path& file,
                                                                  const std::string& name) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw AssetError(file.string() + ": cannot open the controller file");
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json data;
-    JsonTextError error;
-    if (!ParseJsonText(text.str(), data, error)) throw AssetError(file.string() + ": not valid JSON: " + error.message);
-    return FromJson(data, name, file.string());
+    return FromJson(animfile::ReadJsonFile(file, "controller file"), name, file.string(), file.parent_path() / "clips");
 }
 
 void FieldCodec<Ref<AnimatorController>>::Read(const json& j, Ref<AnimatorController>& out, ReadContext& ctx) {

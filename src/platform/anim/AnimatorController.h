@@ -20,6 +20,26 @@
 //     } ]
 //   }
 //
+// A state plays a clip: "clip": "Name" (data/anims/clips/Name.json, see
+// AnimationClip.h) or the clip's JSON inline; its length is the clip's unless
+// "length" says otherwise. A 1D blend state mixes clips by a float parameter:
+//
+//   {"name": "Move", "loop": true,
+//    "blend": {"parameter": "Speed", "motions": [ {"clip": "Idle", "threshold": 0},
+//                                                 {"clip": "Walk", "threshold": 1},
+//                                                 {"clip": "Run", "threshold": 3} ]}}
+//
+// The two motions whose thresholds enclose the parameter mix linearly
+// (outside the range the end one plays alone); every motion runs at the
+// state's phase, so a walk and a run stay in step. The state's length is the
+// longest motion's unless given. A state without clip poses nothing (its
+// layer lets the layers below show through).
+//
+// A layer may carry "mask": ["Torso/RightArm", ...]: its clips then move only
+// those parts and the parts below them (paths as in the clips). Layers blend
+// in order, each overriding the ones before by its weight; a cross-fade
+// blends the two states' poses within the layer.
+//
 // Times and durations are seconds; "exitTime" is in normalised time of the
 // source state (1 = its end). "rootMotion" is a forward speed in metres per
 // second, or a local velocity [x, y, z]. Condition modes: "if" / "ifNot" for
@@ -27,12 +47,14 @@
 // "threshold") for floats and ints. Unknown keys are faults, so a misspelt
 // key never passes silently.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/anim/AnimationClip.h"
 #include "platform/core/FieldCodec.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
@@ -54,6 +76,12 @@ struct AnimationEvent {
     Value arg;             // none, int, float, bool or string
 };
 
+// One clip of a state; a blend state has several, sorted by threshold.
+struct StateMotion {
+    const AnimationClip* clip = nullptr;  // owned by the controller
+    float threshold = 0;
+};
+
 struct AnimatorState {
     std::string name;
     float length = 1;   // clip length, seconds
@@ -62,6 +90,8 @@ struct AnimatorState {
     int speedParameter = -1;  // a float parameter multiplying the speed, or -1
     Vector3 rootMotion{0};    // local velocity the clip carries the root at, m/s
     std::vector<AnimationEvent> events;  // sorted by time
+    std::vector<StateMotion> motions;    // none, one clip, or a blend state's clips
+    int blendParameter = -1;             // blend states: the float parameter choosing the mix
 };
 
 enum class ConditionMode { If, IfNot, Greater, Less, Equals, NotEqual };
@@ -89,6 +119,7 @@ struct AnimatorLayer {
     int defaultState = 0;
     std::vector<AnimatorState> states;
     std::vector<AnimatorTransition> transitions;  // in file order; "any" ones are tried first
+    std::vector<std::string> mask;  // part paths this layer may move; empty: every part
 
     int FindState(const std::string& state) const;
 };
@@ -98,14 +129,17 @@ public:
     std::string name;
     std::vector<AnimatorParameter> parameters;
     std::vector<AnimatorLayer> layers;
+    std::vector<std::unique_ptr<AnimationClip>> clips;  // every clip a state plays, each once
 
     int FindParameter(const std::string& parameter) const;
     int FindLayer(const std::string& layer) const;
 
     // Builds a controller from its JSON form. Throws AssetError naming
     // `source` and the path of the faulty entry ("layers[0].states[2].length").
+    // Clips named by file are read from `clipDir` (data/anims/clips).
     static std::unique_ptr<AnimatorController> FromJson(const nlohmann::json& data, const std::string& name,
-                                                        const std::string& source);
+                                                        const std::string& source,
+                                                        const std::filesystem::path& clipDir = {});
     // Reads and builds data/anims/NAME.json style files. Throws AssetError.
     static std::unique_ptr<AnimatorController> LoadFile(const std::filesystem::path& file, const std::string& name);
 };

@@ -66,15 +66,25 @@ std::vector<std::string> ValidateDataFolder(const std::filesystem::path& dataDir
             add(ShownPath(file, dataDir) + ": " + e.what());
         }
     }
-    // Models, materials and textures, used or not, so a broken file is found
-    // before a scene names it.
-    for (auto [kind, extension] : {std::pair{"model", ".json"}, std::pair{"material", ".json"},
-                                   std::pair{"texture", ".json"}, std::pair{"texture", ".png"}}) {
-        for (const auto& file : JsonFiles(dataDir / (std::string(kind) + "s"), extension)) {
+    // Models, materials, textures, animation controllers and clips, used or
+    // not, so a broken file is found before a scene names it (a clip's parts
+    // are only checked when a model plays it).
+    struct Folder {
+        const char* kind;
+        const char* folder;
+        const char* extension;
+    };
+    for (const Folder f : {Folder{"model", "models", ".json"}, Folder{"material", "materials", ".json"},
+                           Folder{"texture", "textures", ".json"}, Folder{"texture", "textures", ".png"},
+                           Folder{"controller", "anims", ".json"}, Folder{"animclip", "anims/clips", ".json"}}) {
+        for (const auto& file : JsonFiles(dataDir / f.folder, f.extension)) {
             try {
-                assets.Get(kind, file.stem().string());
+                assets.Get(f.kind, file.stem().string());
             } catch (const std::exception& e) {
-                const std::string what = e.what();
+                std::string what = e.what();
+                // Some loaders name the file by full path; show it from the data folder.
+                const std::string prefix = (dataDir / "").string();
+                if (what.rfind(prefix, 0) == 0) what.erase(0, prefix.size());
                 // Most loaders name the file already.
                 add(what.find(file.filename().string()) != std::string::npos ? what
                                                                              : ShownPath(file, dataDir) + ": " + what);

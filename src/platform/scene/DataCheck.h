@@ -1,8 +1,8 @@
 #pragma once
 // Validation of the data folder, as `mechapolis --check-data` runs it: the
 // build list, every scene and every template, each model, material and
-// texture description, each loaded (outside any running
-// game) through the same loader the game uses.
+// texture description, animation controller and clip, each loaded (outside
+// any running game) through the same loader the game uses.
 #include <filesystem>
 #include <functional>
 #include <string>

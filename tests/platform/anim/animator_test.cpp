@@ -279,8 +279,10 @@ TEST_F(AnimatorTest, ControllerFieldReadsAndWritesByName) {
 
 TEST(AnimatorControllerFile, FaultsNameTheFileAndTheEntry) {
     const auto dir = std::filesystem::temp_directory_path() / ("mecha_anim_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir / "anims");
+    std::filesystem::create_directories(dir / "anims" / "clips");
+    std::ofstream(dir / "anims" / "clips" / "Broken.json") << R"({"curves": [{"property": "localScale.w", "keys": [[0, 1]]}]})";
     const std::string good_state = R"({"name": "Idle", "length": 1})";
+    const std::string one = R"({"parameters": [{"name": "On", "type": "bool"}], "layers": [{"name": "B", "states": [)";
     struct Case {
         std::string text;
         std::string fault;
@@ -303,6 +305,19 @@ TEST(AnimatorControllerFile, FaultsNameTheFileAndTheEntry) {
          "layers[0].transitions[0]: needs conditions or an exitTime"},
         {R"({"parameters": [{"name": "Go", "type": "color"}], "layers": []})", "parameters[0].type: unknown parameter type 'color'"},
         {R"({"layers": [ {"name": "B", )", "not valid JSON"},
+        // Clips: by file, inline, and in blend states.
+        {one + R"({"name": "S", "clip": "Absent"}]}]})", "layers[0].states[0].clip: clip 'Absent': "},
+        {one + R"({"name": "S", "clip": "Broken"}]}]})", "Broken.json: curves[0].property"},
+        {one + R"({"name": "S", "clip": "../x"}]}]})", "clip name '../x' is not a plain file name"},
+        {one + R"({"name": "S", "clip": {"length": 1, "curves": [{"parameter": "On", "keys": [[0, 1]]}]}}]}]})",
+         "layers[0].states[0].clip.curves[0].parameter: parameter 'On' is not a float"},
+        {one + R"({"name": "S", "clip": {"curves": [{"property": "localScale.x", "keys": [[0, "a"]]}]}}]}]})",
+         "layers[0].states[0].clip: curves[0].keys[0]"},
+        {one + R"({"name": "S", "blend": {"parameter": "On", "motions": []}}]}]})", "parameter 'On' is not a float"},
+        {R"({"parameters": [{"name": "F", "type": "float"}], "layers": [{"name": "B", "states": [{"name": "S", "blend": {"parameter": "F",
+             "motions": [{"clip": {"length": 1, "curves": []}, "threshold": 1}, {"clip": {"length": 1, "curves": []}, "threshold": 1}]}}]}]})",
+         "motions[1].threshold: thresholds must increase"},
+        {one + R"({"name": "S", "length": 1}], "mask": [3]}]})", "layers[0].mask[0]: expected a part path"},
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].fault);

@@ -17,12 +17,13 @@ TEST(DataCheckTest, FindsTheFaultyFilesAndPassesTheSoundOnes) {
     EXPECT_THAT(faults, Contains(HasSubstr("scenes/BadJson.json: parse error at line 4, column 5")));
     EXPECT_THAT(faults, Contains("scenes/Faulty.json: /Root/Enemy: Probe.target: no object at /Root/Missing"));
     EXPECT_THAT(faults, Contains(HasSubstr("prefabs/Broken.json: /Broken: Probe.colour: unknown field")));
+    EXPECT_THAT(faults, Contains("anims/clips/BrokenWave.json: curves[0].keys[1]: keys must be in increasing time"));
     // A broken template is reported once, though a scene uses it and it is checked itself.
     EXPECT_EQ(std::count_if(faults.begin(), faults.end(),
                             [](const std::string& f) { return f.rfind("prefabs/Broken.json", 0) == 0; }),
               1);
     for (const std::string sound : {"scenes/Alpha.json", "scenes/Beta.json", "scenes/build.json", "prefabs/Tank.json",
-                                    "prefabs/Shell.json"})
+                                    "prefabs/Shell.json", "anims/robot.json", "anims/poser.json"})
         for (const std::string& f : faults) EXPECT_NE(f.rfind(sound, 0), 0u) << f;
 }
 
