@@ -11,6 +11,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Button.h"
