@@ -165,3 +165,25 @@ TEST(EffectLifetimeCheckTest, WarnsOfACopyThatStaysAndOfALifetimeLeftAtZero) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ContentTest, TheAttackClipsMoveTheRobotsParts) {
+    GameObject* robot = Spawn("RobotPlayer");
+    Frame(2);
+    auto* shooting = robot->GetComponent<game::PlayerShootingControls>();
+    Transform& shoulder = *robot->transform().Find("Body/Torso/ShoulderR");
+    Transform& fist = *robot->transform().Find("PunchVolume");
+    const float restZ = fist.localPosition().z;
+    shooting->flyingpunchAnim();
+    Run(0.6f);
+    // The punching arm is raised and its hit volume carried forward with the lunge.
+    EXPECT_GT(fist.localPosition().z, restZ + 0.3f);
+    EXPECT_GT(std::abs(glm::dot(shoulder.localRotation(), Quaternion{1, 0, 0, 0})), 0);
+    EXPECT_LT(std::abs(glm::dot(shoulder.localRotation(), Quaternion{1, 0, 0, 0})), 0.9f);
+    Run(1.5f);
+    EXPECT_NEAR(fist.localPosition().z, restZ, 0.05f);
+    EXPECT_EQ(HookFailures(), "");
+}
+
+}  // namespace
