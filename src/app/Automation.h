@@ -71,6 +71,9 @@ struct AutomationContext {
     float frameTime = 1.0f / 60.0f;
     // Runs one frame; the executable also presents the window here.
     std::function<void(float frameTime)> stepFrame;
+    // Saves the last drawn frame as a PNG; returns an empty string or the
+    // fault. Unset in headless sessions, which draw nothing.
+    std::function<std::string(const std::string& file)> screenshot;
     // Set by "quit" (or when the game asks to quit): the session ends.
     bool quit = false;
 

@@ -76,7 +76,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     cli.add_flag("--list-components", listComponents, "Print every component type as JSON and exit");
     cli.add_option("--automate", o.automate, "Read JSON-lines commands from FILE, or stdin with -")
         ->type_name("FILE|-");
-    cli.add_option("--screenshot", o.screenshot, "Save a PNG of the frame (not available until the renderer lands; exits 2)")->type_name("FILE");
+    cli.add_option("--screenshot", o.screenshot,
+                   "Save a PNG of the last frame of a --frames or --seconds run (offscreen when there is no display)")
+        ->type_name("FILE");
+    std::string windowText;
+    cli.add_option("--window", windowText, "Window size in screen points (default from settings, 1280x720)")
+        ->type_name("WxH");
+    cli.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen (F11 toggles)");
 
     auto* prefs = cli.add_subcommand("prefs", "Inspect or change the saved progress of the profile");
     prefs->require_subcommand(1);
@@ -133,6 +139,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!ParseWhole(seedText, seed)) Bad("--seed", "a whole number, 0 or more", seedText);
             o.seed = seed;
         }
+        if (!windowText.empty()) {
+            const auto x = windowText.find('x');
+            int w = 0, h = 0;
+            if (x == std::string::npos || !ParseWhole(windowText.substr(0, x), w) ||
+                !ParseWhole(windowText.substr(x + 1), h) || w < 64 || h < 64 || w > 16384 || h > 16384)
+                Bad("--window", "a size WxH of 64 to 16384 points each, e.g. 1280x720", windowText);
+            o.window = std::pair{w, h};
+        }
         if (!typeText.empty()) {
             if (typeText == "int") o.prefsType = PrefsType::Int;
             else if (typeText == "float") o.prefsType = PrefsType::Float;
@@ -161,6 +175,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         if (o.seconds && *o.seconds / o.fixedDt > kMaxRunFrames)
             throw BadValue{"--seconds: " + secondsText + " s at a frame time of " + std::to_string(o.fixedDt) +
                            " s is more than " + std::to_string(kMaxRunFrames) + " frames"};
+        if (!o.screenshot.empty() && o.command == Command::Run) {
+            if (o.headless)
+                throw BadValue{"--screenshot: a headless run draws nothing; leave out --headless (with no display the "
+                               "frame is drawn offscreen)"};
+            if (!o.frames && !o.seconds && o.automate.empty())
+                throw BadValue{"--screenshot: give --frames N or --seconds S to say which frame is the last"};
+        }
         // A headless run has no window to close: it must know when to stop.
         if (o.command == Command::Run && o.headless && !o.frames && !o.seconds && o.automate.empty())
             throw BadValue{"--headless: give --frames N, --seconds S or --automate FILE|- to say when the run ends"};

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace app {
@@ -41,7 +42,9 @@ struct Options {
     std::string data;                 // empty: the default data folder
     std::string scene;                // empty: build index 0
     std::string automate;             // a file of JSON lines, or "-" for stdin
-    std::string screenshot;
+    std::string screenshot;           // a PNG of the last frame (needs --frames or --seconds)
+    std::optional<std::pair<int, int>> window;  // --window WxH: the window's size in screen points
+    bool fullscreen = false;
 
     // prefs subcommands
     std::string prefsKey;

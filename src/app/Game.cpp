@@ -1,7 +1,11 @@
 #include "app/Game.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <sstream>
+#include <tuple>
 #include <iostream>
 #include <optional>
 
@@ -20,7 +24,11 @@
 #include "platform/input/InputSystem.h"
 #include "platform/kits/Settings.h"
 #include "platform/kits/Url.h"
+#include "platform/render/RenderWorld.h"
+#include "platform/render/SceneRenderer.h"
 #include "platform/render/Screen.h"
+#include "platform/render/gl/GlContext.h"
+#include "platform/render/gl/GlRenderer.h"
 #include "platform/scene/DataCheck.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/Prefs.h"
@@ -31,9 +39,6 @@ namespace app {
 using namespace platform;
 
 namespace {
-
-// Until the renderer draws the scene, the window shows this colour.
-constexpr float kBackground[3] = {0.06f, 0.07f, 0.09f};
 
 // The .json files of a folder, but `except`.
 int CountJsonFiles(const std::filesystem::path& dir, const std::string& except = {}) {
@@ -83,11 +88,6 @@ int Main(const Options& options, std::ostream& out, std::ostream& err) {
     Assets::SetDefaultDataDir(dataDir);
     if (options.command == Command::CheckData) return CheckData(dataDir, out, err);
 
-    if (!options.screenshot.empty()) {
-        // No fake image: a screenshot is what the renderer drew, and it does not draw yet.
-        err << "mechapolis: --screenshot: screenshots need the renderer, which this build does not have yet\n";
-        return kExitUsage;
-    }
     Game game(options, out, err);
     if (!game.Start()) return kExitFailure;
     return game.Run();
@@ -97,6 +97,7 @@ Game::Game(const Options& options, std::ostream& out, std::ostream& err)
     : options_(options), out_(out), err_(err) {}
 
 Game::~Game() {
+    renderer_.reset();
     engine_.reset();
     // Leave no profile database open once the run is over.
     Prefs::Use(nullptr);
@@ -117,6 +118,7 @@ bool Game::Start() {
     // Faults of the database (moved aside, unwritable) go to the engine log.
     Prefs::Use(Prefs::OpenProfile(profile.dir));
     engine_->log().Info("profile " + profile.dir.string() + " (from " + profile.source + ")");
+    profileDir_ = profile.dir;
     // The profile may hold a settings.json of its own over the data folder's.
     Settings::SetProfileDir(profile.dir);
     // Read them now, so that a broken settings file is reported at start.
@@ -164,23 +166,23 @@ int Game::RunHeadless() {
 int Game::RunAutomated() {
     std::unique_ptr<Window> window;
     if (!options_.headless) {
-        std::string why;
-        window = Window::Open({}, why);
-        if (!window) {
-            err_ << "mechapolis: " << why << '\n';
-            return kExitFailure;
-        }
+        window = OpenWindow();
+        if (!window) return kExitFailure;
+        AttachWindow(*window);
     }
-    if (window) AttachWindow(*window);
     AutomationContext ctx(*engine_);
     ctx.frameTime = options_.fixedDt;
     if (window) {
+        // The frame stays drawn in the back buffer until the next one, so a
+        // screenshot command reads what the last step drew.
         ctx.stepFrame = [&](float dt) {
             if (!window->PumpEvents()) engine_->RequestQuit();
-            engine_->Step(dt);
-            window->Clear(kBackground[0], kBackground[1], kBackground[2]);
             window->Present();
+            engine_->Step(dt);
+            DrawFrame(*window);
         };
+        ctx.screenshot = [&](const std::string& file) { return SaveScreenshot(*window, file); };
+        DrawFrame(*window);
     }
     Automation automation(ctx);
     if (options_.automate == "-") {
@@ -198,7 +200,71 @@ int Game::RunAutomated() {
         }
         automation.Run(file, out_);
     }
+    if (window && !options_.screenshot.empty()) {
+        if (const std::string fault = SaveScreenshot(*window, options_.screenshot); !fault.empty()) {
+            err_ << "mechapolis: --screenshot: " << fault << '\n';
+            return kExitFailure;
+        }
+    }
     return kExitOk;
+}
+
+std::unique_ptr<Window> Game::OpenWindow() {
+    Window::Settings settings;
+    settings.width = Settings::GetInt("display.width", settings.width);
+    settings.height = Settings::GetInt("display.height", settings.height);
+    settings.fullscreen = Settings::GetBool("display.fullscreen", false) || options_.fullscreen;
+    settings.vsync = Settings::GetBool("display.vsync", true);
+    if (options_.window) std::tie(settings.width, settings.height) = *options_.window;
+    settings.width = std::clamp(settings.width, 64, 16384);
+    settings.height = std::clamp(settings.height, 64, 16384);
+    std::string why;
+    // A screenshot needs no display: it is drawn offscreen when there is none.
+    if (!options_.screenshot.empty() && !Window::DisplayAvailable(why)) {
+        settings.offscreen = true;
+        settings.fullscreen = false;
+    }
+    auto window = Window::Open(settings, why);
+    if (!window) {
+        err_ << "mechapolis: " << why << '\n';
+        return nullptr;
+    }
+    try {
+        renderer_ = MakeGlRenderer();
+    } catch (const std::exception& e) {
+        err_ << "mechapolis: the renderer could not start on " << window->gl().Describe() << ": " << e.what() << '\n';
+        return nullptr;
+    }
+    engine_->log().Info("drawing with " + window->gl().Describe());
+    return window;
+}
+
+void Game::DrawFrame(Window& window) {
+    Engine& e = *engine_;
+    try {
+        renderer_->Render(e, window.width(), window.height());
+    } catch (const std::exception& ex) {
+        // A broken frame is logged, and the game goes on to the next one.
+        e.log().Error(std::string("drawing the frame: ") + ex.what());
+    }
+    RenderWorld& world = e.System<RenderWorld>();
+    world.lastFrame = renderer_->stats();
+    world.showStats = showStats_;
+    if (showStats_ && e.time().frameCount % 15 == 0) {
+        // Until the overlay draws them on screen, the figures go to the title bar.
+        const RenderStats& s = world.lastFrame;
+        char title[160];
+        std::snprintf(title, sizeof title, "Mechapolis - %.1f ms (render %.1f ms), %d draw calls, %d triangles, %d objects",
+                      e.time().unscaledDeltaTime * 1000.0, s.frameMs, s.drawCalls, s.triangles, s.objects);
+        SDL_SetWindowTitle(window.gl().window(), title);
+    }
+}
+
+std::string Game::SaveScreenshot(Window& window, const std::string& file) {
+    std::string error;
+    if (!WritePng(renderer_->ReadScreen(window.width(), window.height()), file, error)) return error;
+    engine_->log().Info("screenshot " + file);
+    return {};
 }
 
 void Game::AttachWindow(Window& window) {
@@ -209,8 +275,27 @@ void Game::AttachWindow(Window& window) {
         input.SetScreenSize(w, h);
     };
     resize(window.width(), window.height());
-    window.AddListener([&e, &input, &window, resize, inBackground = false](const SDL_Event& event) mutable {
+    window.AddListener([this, &e, &input, &window, resize, inBackground = false](const SDL_Event& event) mutable {
         input.HandleSdlEvent(event);
+        if (event.type == SDL_KEYDOWN && !event.key.repeat) {
+            const SDL_Keycode key = event.key.keysym.sym;
+            if (key == SDLK_F11) window.SetFullscreen(!window.fullscreen());
+            if (key == SDLK_F3) {
+                showStats_ = !showStats_;
+                if (!showStats_) SDL_SetWindowTitle(window.gl().window(), "Mechapolis");
+            }
+            if (key == SDLK_F12) {
+                // Named by the time, so shots never overwrite each other.
+                char name[64];
+                const std::time_t now = std::time(nullptr);
+                std::strftime(name, sizeof name, "screenshot-%Y%m%d-%H%M%S", std::localtime(&now));
+                std::string file = (profileDir_ / (std::string(name) + ".png")).string();
+                for (int n = 2; std::filesystem::exists(file); ++n)
+                    file = (profileDir_ / (std::string(name) + "-" + std::to_string(n) + ".png")).string();
+                if (const std::string fault = SaveScreenshot(window, file); !fault.empty())
+                    e.log().Error("screenshot: " + fault);
+            }
+        }
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             resize(window.width(), window.height());
         // Minimising the window (or the system sending the game to the
@@ -235,12 +320,8 @@ void Game::AttachWindow(Window& window) {
 }
 
 int Game::RunWindowed() {
-    std::string why;
-    auto window = Window::Open({}, why);
-    if (!window) {
-        err_ << "mechapolis: " << why << '\n';
-        return kExitFailure;
-    }
+    auto window = OpenWindow();
+    if (!window) return kExitFailure;
     AttachWindow(*window);
     Engine& e = *engine_;
     const Uint64 frequency = SDL_GetPerformanceFrequency();
@@ -253,12 +334,18 @@ int Game::RunWindowed() {
         const float dt = static_cast<float>(static_cast<double>(now - last) / static_cast<double>(frequency));
         last = now;
         e.Step(dt);
-        window->Clear(kBackground[0], kBackground[1], kBackground[2]);
-        window->Present();
+        DrawFrame(*window);
         ++frames;
         elapsed += dt;
-        if (options_.frames && frames >= *options_.frames) break;
-        if (options_.seconds && elapsed >= *options_.seconds) break;
+        const bool last = (options_.frames && frames >= *options_.frames) || (options_.seconds && elapsed >= *options_.seconds);
+        if (last && !options_.screenshot.empty()) {
+            if (const std::string fault = SaveScreenshot(*window, options_.screenshot); !fault.empty()) {
+                err_ << "mechapolis: --screenshot: " << fault << '\n';
+                return kExitFailure;
+            }
+        }
+        window->Present();
+        if (last) break;
         // Without vsync a frame can take no time at all; hold the wished rate.
         if (const int fps = Application::targetFrameRate(); fps > 0) {
             const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(frequency);

@@ -16,6 +16,7 @@
 
 namespace platform {
 class Engine;
+class SceneRenderer;
 }
 
 namespace app {
@@ -39,8 +40,16 @@ public:
 
 private:
     int RunWindowed();
-    // Hands the window's events to input, its size to the screen, and opens the sound device.
+    // Opens the window as the settings and the command line say (hidden and
+    // offscreen for a screenshot without a display) with its renderer.
+    std::unique_ptr<class Window> OpenWindow();
+    // Hands the window's events to input, its size to the screen, the game's
+    // keys (F3 stats, F11 fullscreen, F12 screenshot), and opens the sound device.
     void AttachWindow(class Window& window);
+    // Draws the frame: every camera, then the UI.
+    void DrawFrame(Window& window);
+    // Saves the frame just drawn; empty or the fault.
+    std::string SaveScreenshot(Window& window, const std::string& file);
     int RunHeadless();
     int RunAutomated();
     bool LoadStartScene();
@@ -49,6 +58,9 @@ private:
     std::ostream& out_;
     std::ostream& err_;
     std::unique_ptr<platform::Engine> engine_;
+    std::unique_ptr<platform::SceneRenderer> renderer_;
+    std::filesystem::path profileDir_;
+    bool showStats_ = false;
 };
 
 // `--check-data`: every scene and template of the data folder; prints each

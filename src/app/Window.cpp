@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include <GLES3/gl3.h>
 #include <SDL.h>
 
 #include "platform/render/gl/GlContext.h"
@@ -33,8 +32,9 @@ bool Window::DisplayAvailable(std::string& why) {
 }
 
 std::unique_ptr<Window> Window::Open(const Settings& settings, std::string& error) {
-    if (!DisplayAvailable(error)) return nullptr;
+    if (!settings.offscreen && !DisplayAvailable(error)) return nullptr;
     platform::GlContext::Options o;
+    o.offscreen = o.hidden = settings.offscreen;
     o.title = settings.title;
     o.width = settings.width;
     o.height = settings.height;
@@ -64,10 +64,8 @@ bool Window::PumpEvents() {
     return open;
 }
 
-void Window::Clear(float r, float g, float b) {
-    glClearColor(r, g, b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-}
+void Window::SetFullscreen(bool on) { impl_->gl->SetFullscreen(on); }
+bool Window::fullscreen() const { return impl_->gl->fullscreen(); }
 
 void Window::Present() { impl_->gl->Swap(); }
 

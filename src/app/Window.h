@@ -1,8 +1,8 @@
 #pragma once
 // The game window: an SDL2 window with an OpenGL ES 3.0 context. It pumps
 // the SDL event queue each frame, hands every event to its listeners (input,
-// UI) and reports when the player closes the window. Until the renderer draws
-// the scene, each frame is cleared to the background colour.
+// UI) and reports when the player closes the window. The game draws into
+// it through its GL context (the renderer) and presents each frame.
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,6 +24,8 @@ public:
         int height = 720;
         bool fullscreen = false;
         bool vsync = true;
+        // Hidden, on SDL's offscreen driver: for screenshots without a display.
+        bool offscreen = false;
     };
 
     // Opens the window, or returns null with `error` saying why (no display,
@@ -35,7 +37,8 @@ public:
 
     // Drains the event queue; false once the window was closed.
     bool PumpEvents();
-    void Clear(float r, float g, float b);
+    void SetFullscreen(bool on);
+    bool fullscreen() const;
     void Present();
 
     using Listener = std::function<void(const SDL_Event&)>;

@@ -106,7 +106,21 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase{{"prefs"}, "subcommand"},
                     BadCase{{"prefs", "get"}, "KEY"},
                     BadCase{{"prefs", "set", "k", "1", "--type", "double"}, "--type: expected int, float or string"},
-                    BadCase{{"prefs", "list", "extra"}, "extra"}));
+                    BadCase{{"prefs", "list", "extra"}, "extra"},
+                    BadCase{{"--window", "1280"}, "--window: expected a size WxH"},
+                    BadCase{{"--window", "10x10"}, "--window"},
+                    BadCase{{"--window", "800x-600"}, "--window"},
+                    BadCase{{"--screenshot", "a.png"}, "--screenshot: give --frames N or --seconds S"},
+                    BadCase{{"--screenshot", "a.png", "--frames", "1", "--headless"}, "a headless run draws nothing"}));
+
+TEST(CommandLineTest, WindowSizeAndFullscreen) {
+    const Options o = ParseCommandLine({"--window", "800x600", "--fullscreen", "--frames", "2", "--screenshot", "s.png"}).options;
+    ASSERT_TRUE(o.window);
+    EXPECT_EQ(o.window->first, 800);
+    EXPECT_EQ(o.window->second, 600);
+    EXPECT_TRUE(o.fullscreen);
+    EXPECT_EQ(o.screenshot, "s.png");
+}
 
 TEST(CommandLineTest, DataFolderPrefersTheOptionThenBesideTheExecutable) {
     namespace fs = std::filesystem;

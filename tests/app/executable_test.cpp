@@ -107,7 +107,7 @@ TEST_F(ExecutableTest, BadCommandLinesAndMissingDisplayExplainThemselves) {
 
     o = Run("--screenshot shot.png " + Data("good") + " " + Profile());
     EXPECT_EQ(o.code, 2);
-    EXPECT_NE(o.err.find("renderer"), std::string::npos) << o.err;
+    EXPECT_NE(o.err.find("--frames N or --seconds S"), std::string::npos) << o.err;
     EXPECT_FALSE(fs::exists("shot.png"));
 
     o = Run("--frames 2 " + Data("good") + " " + Profile(), "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");

@@ -51,8 +51,18 @@ std::vector<Camera*> Camera::allCameras() {
 
 float Camera::aspect() const {
     if (aspect_ > 0) return aspect_;
-    const Screen& s = engine().System<Screen>();
-    return static_cast<float>(s.pixelWidth()) / static_cast<float>(s.pixelHeight());
+    float w = 0, h = 0;
+    if (const Texture* t = targetTexture.get(); t && t->isRenderTexture()) {
+        w = static_cast<float>(t->width());
+        h = static_cast<float>(t->height());
+    } else {
+        const Screen& s = engine().System<Screen>();
+        w = static_cast<float>(s.pixelWidth());
+        h = static_cast<float>(s.pixelHeight());
+    }
+    w *= rect.z > 0 ? rect.z : 1;
+    h *= rect.w > 0 ? rect.w : 1;
+    return h > 0 ? w / h : 1.0f;
 }
 
 Matrix4 Camera::projectionMatrix() const {
@@ -112,4 +122,7 @@ MECHA_COMPONENT(Camera) {
     t.Field("depth", &Camera::depth);
     t.Field("clearFlags", &Camera::clearFlags);
     t.Field("backgroundColor", &Camera::backgroundColor);
+    t.Field("rect", &Camera::rect);
+    t.Field("targetTexture", &Camera::targetTexture);
+    t.Field("cullingMask", &Camera::cullingMask);
 }

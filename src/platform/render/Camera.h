@@ -4,11 +4,16 @@
 // how it clears. The camera looks along its transform's +Z with +Y up.
 // Every active, enabled camera draws, lowest depth first; the one with the
 // highest depth is Camera::main() (on a tie, the one enabled first).
-// The aspect follows the screen unless set.
+// The aspect follows the screen (or the target texture) and the viewport
+// rect unless set. `rect` is the part of the screen drawn into, in 0..1
+// (x, y from the bottom-left, width, height). With a targetTexture (a render
+// texture) the camera draws into that image instead of the screen, before
+// the cameras that draw to the screen.
 #include <vector>
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
+#include "platform/render/Texture.h"
 
 namespace platform {
 
@@ -24,6 +29,9 @@ public:
     float depth = 0;
     CameraClearFlags clearFlags = CameraClearFlags::Skybox;
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
+    Vector4 rect{0, 0, 1, 1};
+    Ref<Texture> targetTexture;
+    int cullingMask = -1;  // layers drawn: bit i for layer i
 
     // Width over height: the screen's until SetAspect, again after ResetAspect.
     float aspect() const;

@@ -4,8 +4,12 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
+#include "platform/render/RenderWorld.h"
 
 namespace platform {
+
+void Renderer::OnEnable() { engine().System<RenderWorld>().Add(this); }
+void Renderer::OnDisable() { engine().System<RenderWorld>().Remove(this); }
 
 Material* Renderer::sharedMaterial() const { return sharedMaterials.empty() ? nullptr : sharedMaterials[0].get(); }
 
@@ -43,4 +47,8 @@ std::vector<Material*> Renderer::materials() {
 }  // namespace platform
 
 using platform::Renderer;
-MECHA_COMPONENT(Renderer) { t.Field("materials", &Renderer::sharedMaterials); }
+MECHA_COMPONENT(Renderer) {
+    t.Field("materials", &Renderer::sharedMaterials);
+    t.Field("isStatic", &Renderer::isStatic);
+    t.Field("castShadows", &Renderer::castShadows);
+}

@@ -3,7 +3,10 @@
 // (assets, or materials made in code); material() hands game code a copy of
 // slot 0 owned by this renderer, made on first use, so changing it leaves
 // every other user of the shared material untouched. sharedMaterial() never
-// copies. Disabling the renderer hides the object.
+// copies. Disabling the renderer hides the object. A static renderer
+// (isStatic: buildings, roads, props that never move) is merged with the
+// other static geometry of its material when the scene loads; moving its
+// object afterwards does not move what is drawn.
 #include <memory>
 #include <vector>
 
@@ -16,6 +19,8 @@ class Renderer : public Behaviour {
 public:
     // The material slots, as scene files write them ("materials").
     std::vector<Ref<Material>> sharedMaterials;
+    bool isStatic = false;
+    bool castShadows = true;
 
     // Slot 0 without copying; nullptr when there is none.
     Material* sharedMaterial() const;
@@ -36,8 +41,14 @@ public:
     // True when `m` is a copy this renderer made.
     bool Owns(const Material* m) const;
 
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
+    friend class RenderWorld;
     std::vector<std::unique_ptr<Material>> instances_;
+    int worldIndex_ = -1;  // place in RenderWorld's list
+    bool merged_ = false;  // listed as static
 };
 
 }  // namespace platform

@@ -1,0 +1,247 @@
+#include "platform/render/FramePlan.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/Material.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/RenderWorld.h"
+#include "platform/render/WorldMatrix.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int kShadowMapSize = 2048;  // texels on a side; the GL renderer makes it this size
+
+// A visible mesh before batching.
+struct Candidate {
+    const Mesh* mesh;
+    const Material* material;
+    std::uint32_t matrix;
+    float distance;
+};
+
+// Per-thread scratch, kept between frames so that preparing allocates nothing.
+struct Scratch {
+    std::vector<Candidate> opaque, transparent, casters;
+};
+Scratch& scratch() {
+    static Scratch s;
+    return s;
+}
+
+void Batch(std::vector<Candidate>& items, std::vector<DrawBatch>& out) {
+    std::sort(items.begin(), items.end(), [](const Candidate& a, const Candidate& b) {
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        if (a.material != b.material) return a.material < b.material;
+        return a.distance < b.distance;
+    });
+    // `first` counts within `items` here; Gather makes it an index into the plan's instances.
+    for (std::size_t i = 0; i < items.size();) {
+        std::size_t j = i;
+        while (j < items.size() && items[j].mesh == items[i].mesh && items[j].material == items[i].material) ++j;
+        DrawBatch b;
+        b.mesh = items[i].mesh;
+        b.material = items[i].material;
+        b.first = static_cast<std::uint32_t>(i);
+        b.count = static_cast<std::uint32_t>(j - i);
+        b.distance = items[i].distance;
+        out.push_back(b);
+        i = j;
+    }
+}
+
+// Moves the batched candidates' matrices into batch order at the end of `instances`.
+void Gather(const std::vector<Candidate>& items, std::vector<DrawBatch>& batches, std::size_t fromBatch,
+            std::vector<Matrix4>& instances, const std::vector<Matrix4>& source) {
+    const auto base = static_cast<std::uint32_t>(instances.size());
+    for (const Candidate& c : items) instances.push_back(source[c.matrix]);
+    for (std::size_t i = fromBatch; i < batches.size(); ++i) batches[i].first += base;
+}
+
+float MaxScale(const Matrix4& m) {
+    const float x = glm::dot(Vector3(m[0]), Vector3(m[0]));
+    const float y = glm::dot(Vector3(m[1]), Vector3(m[1]));
+    const float z = glm::dot(Vector3(m[2]), Vector3(m[2]));
+    return std::sqrt(std::max({x, y, z}));
+}
+
+}  // namespace
+
+Frustum Frustum::FromMatrix(const Matrix4& m) {
+    // Rows of the matrix (glm is column-major).
+    const Vector4 r0{m[0][0], m[1][0], m[2][0], m[3][0]}, r1{m[0][1], m[1][1], m[2][1], m[3][1]},
+        r2{m[0][2], m[1][2], m[2][2], m[3][2]}, r3{m[0][3], m[1][3], m[2][3], m[3][3]};
+    const Vector4 eq[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+    Frustum f;
+    for (int i = 0; i < 6; ++i) {
+        const float len = glm::length(Vector3(eq[i]));
+        f.planes[i].normal = Vector3(eq[i]) / len;
+        f.planes[i].d = eq[i].w / len;
+    }
+    return f;
+}
+
+Matrix4 ViewMatrix(const Camera& camera) {
+    const Transform& t = *camera.transform();
+    // Rotation and position only: a camera's scale does not stretch the view.
+    return glm::inverse(glm::translate(Matrix4(1), t.position()) * glm::mat4_cast(t.rotation()));
+}
+
+Matrix4 ProjectionMatrix(const Camera& camera, float aspect) {
+    const float n = std::max(camera.nearClipPlane, 1e-3f), f = std::max(camera.farClipPlane, n + 1e-3f);
+    if (camera.orthographic) {
+        const float h = camera.orthographicSize, w = h * aspect;
+        return glm::orthoLH_NO(-w, w, -h, h, n, f);
+    }
+    return glm::perspectiveLH_NO(std::clamp(camera.fieldOfView, 1.0f, 179.0f) * math::kDeg2Rad, aspect, n, f);
+}
+
+void FramePlan::Clear() {
+    instances.clear();
+    opaque.clear();
+    transparent.clear();
+    shadowCasters.clear();
+    shadows = false;
+    objects = 0;
+    triangles = 0;
+}
+
+void PrepareFrame(RenderWorld& world, const Camera& camera, float aspect, FramePlan& plan) {
+    plan.Clear();
+    plan.view = ViewMatrix(camera);
+    plan.projection = ProjectionMatrix(camera, aspect);
+    plan.viewProjection = plan.projection * plan.view;
+    plan.cameraPosition = camera.transform()->position();
+    plan.cameraForward = camera.transform()->forward();
+    const Frustum view = Frustum::FromMatrix(plan.viewProjection);
+    const int mask = camera.cullingMask;
+
+    // The sun's shadow box: a cube in front of the camera, seen along the sun.
+    const RenderSettings* settings = world.settings();
+    const Light* sun = world.sun();
+    Frustum shadowBox;
+    if (sun && sun->shadows && !camera.targetTexture) {
+        const float reach = settings ? settings->shadowDistance : RenderSettings{}.shadowDistance;
+        const float r = reach * 0.5f;
+        Vector3 centre = plan.cameraPosition + plan.cameraForward * r;
+        const Vector3 dir = glm::normalize(sun->transform()->forward());
+        const Vector3 up = std::fabs(dir.y) > 0.99f ? Vector3{0, 0, 1} : Vector3{0, 1, 0};
+        Matrix4 lightView = glm::lookAtLH(Vector3{0}, dir, up);
+        // Whole texels only, so the shadows' edges do not crawl as the camera moves.
+        const float texel = 2 * r / kShadowMapSize;
+        Vector3 inLight = Vector3(lightView * Vector4(centre, 1));
+        inLight.x = std::floor(inLight.x / texel) * texel;
+        inLight.y = std::floor(inLight.y / texel) * texel;
+        centre = Vector3(glm::inverse(lightView) * Vector4(inLight, 1));
+        const float depth = r * 4;  // casters behind the box (tall buildings) still count
+        lightView = glm::lookAtLH(centre - dir * depth * 0.5f, centre, up);
+        plan.shadowMatrix = glm::orthoLH_NO(-r, r, -r, r, 0.0f, depth) * lightView;
+        plan.shadows = true;
+        shadowBox = Frustum::FromMatrix(plan.shadowMatrix);
+    }
+
+    Scratch& s = scratch();
+    s.opaque.clear();
+    s.transparent.clear();
+    s.casters.clear();
+    // Candidates' matrices first go to a scratch list, then in batch order to the plan.
+    static std::vector<Matrix4> matrices;
+    matrices.clear();
+
+    for (const RenderWorld::Entry& e : world.renderers()) {
+        const Renderer& r = *e.renderer;
+        const GameObject& go = *r.gameObject();
+        if (!(mask & (1 << go.layer))) continue;
+        const Material* material = r.sharedMaterial();
+        if (e.line) {
+            const auto& line = static_cast<const LineRenderer&>(r);
+            if (line.positionCount() < 2 || !material) continue;
+            // Lines are short-lived and few: drawn as one item at their first point.
+            DrawBatch b;
+            b.kind = DrawBatch::Kind::Line;
+            b.material = material;
+            b.source = &line;
+            b.distance = glm::distance(plan.cameraPosition, line.WorldPosition(0));
+            (material->transparent() ? plan.transparent : plan.opaque).push_back(b);
+            ++plan.objects;
+            continue;
+        }
+        const MeshFilter* filter = RenderWorld::FilterOf(e);
+        if (!filter || !material) continue;
+        const Mesh& mesh = filter->sharedMesh();
+        Matrix4 m = WorldMatrix(*r.transform());
+        const Vector3 scale = filter->meshScale();
+        if (scale != Vector3{1}) {
+            m[0] *= scale.x;
+            m[1] *= scale.y;
+            m[2] *= scale.z;
+        }
+        const Vector3 centre = Vector3(m * Vector4(mesh.bounds().center(), 1));
+        const float radius = glm::length(mesh.bounds().extents()) * MaxScale(m);
+        const bool inView = view.Intersects(centre, radius);
+        const bool casts = plan.shadows && r.castShadows && !material->transparent() &&
+                           shadowBox.Intersects(centre, radius);
+        if (!inView && !casts) continue;
+        const auto index = static_cast<std::uint32_t>(matrices.size());
+        matrices.push_back(m);
+        const float distance = glm::distance(plan.cameraPosition, centre);
+        if (inView) {
+            (material->transparent() ? s.transparent : s.opaque).push_back({&mesh, material, index, distance});
+            ++plan.objects;
+            plan.triangles += mesh.triangleCount();
+        }
+        if (casts) s.casters.push_back({&mesh, material, index, distance});
+    }
+
+    // Index 0: the identity, for merged static geometry.
+    plan.instances.push_back(Matrix4(1));
+    for (const StaticChunk& chunk : world.staticChunks()) {
+        const bool inView = view.Intersects(chunk.center, chunk.radius);
+        const bool casts = plan.shadows && !chunk.material->transparent() && shadowBox.Intersects(chunk.center, chunk.radius);
+        DrawBatch b;
+        b.mesh = chunk.mesh.get();
+        b.material = chunk.material;
+        b.first = 0;
+        b.count = 1;
+        b.distance = std::max(0.0f, glm::distance(plan.cameraPosition, chunk.center) - chunk.radius);
+        if (inView) {
+            (chunk.material->transparent() ? plan.transparent : plan.opaque).push_back(b);
+            ++plan.objects;
+            plan.triangles += chunk.mesh->triangleCount();
+        }
+        if (casts) plan.shadowCasters.push_back(b);
+    }
+
+    std::size_t from = plan.opaque.size();
+    Batch(s.opaque, plan.opaque);
+    Gather(s.opaque, plan.opaque, from, plan.instances, matrices);
+    from = plan.shadowCasters.size();
+    // Shadow casters are batched by mesh alone: the depth pass ignores materials.
+    for (Candidate& c : s.casters) c.material = nullptr;
+    Batch(s.casters, plan.shadowCasters);
+    Gather(s.casters, plan.shadowCasters, from, plan.instances, matrices);
+    // Transparent meshes one by one, so they can sort among lines and particles.
+    for (const Candidate& c : s.transparent) {
+        DrawBatch b;
+        b.mesh = c.mesh;
+        b.material = c.material;
+        b.first = static_cast<std::uint32_t>(plan.instances.size());
+        b.count = 1;
+        b.distance = c.distance;
+        plan.instances.push_back(matrices[c.matrix]);
+        plan.transparent.push_back(b);
+    }
+
+    std::sort(plan.opaque.begin(), plan.opaque.end(),
+              [](const DrawBatch& a, const DrawBatch& b) { return a.distance < b.distance; });
+    std::stable_sort(plan.transparent.begin(), plan.transparent.end(),
+                     [](const DrawBatch& a, const DrawBatch& b) { return a.distance > b.distance; });
+}
+
+}  // namespace platform

@@ -1,0 +1,119 @@
+#include "platform/render/RenderWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
+
+#include "platform/core/GameObject.h"
+#include "platform/render/Light.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/WorldMatrix.h"
+
+namespace platform {
+
+namespace {
+
+template <class T>
+void Erase(std::vector<T*>& list, T* item) {
+    if (auto it = std::find(list.begin(), list.end(), item); it != list.end()) list.erase(it);
+}
+
+}  // namespace
+
+void RenderWorld::Add(Renderer* r) {
+    if (r->worldIndex_ >= 0) return;
+    const bool mesh = dynamic_cast<MeshRenderer*>(r) != nullptr;
+    r->merged_ = r->isStatic && mesh;
+    if (r->merged_) {
+        r->worldIndex_ = static_cast<int>(static_.size());
+        static_.push_back(r);
+        staticDirty_ = true;
+        return;
+    }
+    r->worldIndex_ = static_cast<int>(renderers_.size());
+    Entry e;
+    e.renderer = r;
+    e.line = dynamic_cast<LineRenderer*>(r) != nullptr;
+    if (mesh) e.filter = r->gameObject()->GetComponent<MeshFilter>();
+    renderers_.push_back(std::move(e));
+}
+
+void RenderWorld::Remove(Renderer* r) {
+    if (r->worldIndex_ < 0) return;
+    const auto i = static_cast<std::size_t>(r->worldIndex_);
+    if (r->merged_) {
+        if (i < static_.size() && static_[i] == r) {
+            static_[i] = static_.back();
+            static_[i]->worldIndex_ = static_cast<int>(i);
+            static_.pop_back();
+        }
+        staticDirty_ = true;
+    } else if (i < renderers_.size() && renderers_[i].renderer == r) {
+        renderers_[i] = std::move(renderers_.back());
+        renderers_[i].renderer->worldIndex_ = static_cast<int>(i);
+        renderers_.pop_back();
+    }
+    r->worldIndex_ = -1;
+}
+
+MeshFilter* RenderWorld::FilterOf(const Entry& entry) {
+    if (entry.line) return nullptr;
+    if (MeshFilter* f = entry.filter.get()) return f;
+    auto& e = const_cast<Entry&>(entry);
+    e.filter = entry.renderer->gameObject()->GetComponent<MeshFilter>();
+    return e.filter.get();
+}
+
+void RenderWorld::Add(Light* l) { lights_.push_back(l); }
+void RenderWorld::Remove(Light* l) { Erase(lights_, l); }
+void RenderWorld::Add(RenderSettings* s) { settings_.push_back(s); }
+void RenderWorld::Remove(RenderSettings* s) { Erase(settings_, s); }
+
+Light* RenderWorld::sun() const {
+    for (Light* l : lights_)
+        if (l->type == LightType::Directional) return l;
+    return nullptr;
+}
+
+const std::vector<StaticChunk>& RenderWorld::staticChunks() {
+    if (staticDirty_) Rebuild();
+    return chunks_;
+}
+
+void RenderWorld::Rebuild() {
+    staticDirty_ = false;
+    chunks_.clear();
+    // (material, cell x, cell z) -> the merged vertices and triangles.
+    std::map<std::tuple<const Material*, int, int>, MeshBuilder> groups;
+    for (Renderer* r : static_) {
+        const Material* material = r->sharedMaterial();
+        auto* filter = r->gameObject()->GetComponent<MeshFilter>();
+        if (!material || !filter) continue;
+        const Mesh& mesh = filter->sharedMesh();
+        const Matrix4 world = WorldMatrix(*r->transform()) * glm::scale(Matrix4(1), filter->meshScale());
+        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(world)));
+        const Vector3 centre = Vector3(world * Vector4(mesh.bounds().center(), 1));
+        const int cx = static_cast<int>(std::floor(centre.x / kStaticCell));
+        const int cz = static_cast<int>(std::floor(centre.z / kStaticCell));
+        MeshBuilder& b = groups[{material, cx, cz}];
+        const auto base = static_cast<std::uint32_t>(b.vertices.size());
+        for (const Vertex& v : mesh.vertices())
+            b.vertices.push_back({Vector3(world * Vector4(v.position, 1)), glm::normalize(normalMatrix * v.normal), v.uv});
+        for (std::uint32_t i : mesh.indices()) b.indices.push_back(base + i);
+    }
+    for (auto& [key, builder] : groups) {
+        StaticChunk chunk;
+        chunk.material = std::get<0>(key);
+        // Already wound and cleaned: the mesh takes the triangles as they are.
+        chunk.mesh = std::make_unique<Mesh>(std::move(builder.vertices), std::move(builder.indices));
+        chunk.center = chunk.mesh->bounds().center();
+        chunk.radius = glm::length(chunk.mesh->bounds().extents());
+        chunks_.push_back(std::move(chunk));
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,181 @@
+// Preparing a camera's frame without GL: culling, order, instancing batches,
+// static merging and line strips.
+#include <gmock/gmock.h>
+
+#include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/render/FramePlan.h"
+#include "platform/render/Light.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderWorld.h"
+#include "platform/render/StripGeometry.h"
+
+using namespace platform;
+
+namespace {
+
+class FramePlanTest : public ::testing::Test {
+protected:
+    Engine engine{EngineConfig{.echoLog = false}};
+    Material stone{"Stone"}, brick{"Brick"}, glass{"Glass"};
+    Camera* camera = nullptr;
+    FramePlan plan;
+
+    void SetUp() override {
+        glass.blend = MaterialBlend::Alpha;
+        camera = engine.CreateGameObject("Camera")->AddComponent<Camera>();  // at the origin looking +Z
+    }
+    MeshRenderer* Put(Vector3 at, Material& m, PrimitiveType type = PrimitiveType::Cube, bool isStatic = false) {
+        GameObject* go = engine.CreateGameObject("Thing");
+        go->transform().SetPosition(at);
+        go->AddComponent<MeshFilter>()->mesh = type;
+        auto* r = go->AddComponent<MeshRenderer>();
+        r->SetSharedMaterial(&m);
+        r->isStatic = isStatic;
+        // isStatic is read when the renderer is enabled.
+        r->SetEnabled(false);
+        r->SetEnabled(true);
+        return r;
+    }
+    void Prepare() { PrepareFrame(engine.System<RenderWorld>(), *camera, 16.0f / 9, plan); }
+};
+
+}  // namespace
+
+TEST_F(FramePlanTest, CullsWhatIsOutOfViewAndBatchesRepeatedMeshes) {
+    for (int i = 0; i < 10; ++i) Put({static_cast<float>(i % 5) - 2, 0, 10.0f + i}, stone);
+    Put({0, 0, 5}, brick);
+    Put({0, 0, 30}, stone, PrimitiveType::Sphere);
+    Put({0, 0, -10}, stone);    // behind the camera
+    Put({500, 0, 20}, stone);   // far to the side
+    Put({0, 0, 2000}, stone);   // past the far plane
+    GameObject* hidden = Put({0, 0, 8}, brick)->gameObject();
+    hidden->SetActive(false);
+    Prepare();
+
+    EXPECT_EQ(plan.objects, 12);
+    ASSERT_EQ(plan.opaque.size(), 3u);
+    // Front to back by each batch's nearest instance: the brick at 5, the ten cubes from 10, the sphere at 30.
+    EXPECT_EQ(plan.opaque[0].material, &brick);
+    EXPECT_EQ(plan.opaque[1].count, 10u);
+    EXPECT_EQ(plan.opaque[1].mesh, &PrimitiveMesh(PrimitiveType::Cube));
+    EXPECT_NEAR(plan.opaque[1].distance, std::sqrt(104.0f), 0.01f);
+    EXPECT_EQ(plan.opaque[2].mesh, &PrimitiveMesh(PrimitiveType::Sphere));
+    // The batch's instances sit together, nearest first.
+    EXPECT_NEAR(plan.instances[plan.opaque[1].first][3].z, 10, 1e-4f);
+    EXPECT_NEAR(plan.instances[plan.opaque[1].first + 9][3].z, 19, 1e-4f);
+    EXPECT_EQ(plan.triangles, 11 * 12 + PrimitiveMesh(PrimitiveType::Sphere).triangleCount());
+
+    // A layer the camera leaves out is not drawn.
+    camera->cullingMask = ~(1 << 3);
+    plan.opaque[0].material = nullptr;
+    for (Transform* t : engine.SceneRoots()) t->gameObject()->layer = 3;
+    camera->gameObject()->layer = 0;
+    Prepare();
+    EXPECT_EQ(plan.objects, 0);
+}
+
+TEST_F(FramePlanTest, TransparentThingsGoBackToFrontAfterTheOpaqueOnes) {
+    Put({0, 0, 10}, glass);
+    Put({0, 0, 30}, glass);
+    Put({0, 0, 20}, glass);
+    Put({0, 0, 25}, stone);
+    auto* line = engine.CreateGameObject("Path")->AddComponent<LineRenderer>();
+    line->SetSharedMaterial(&glass);
+    line->SetPositions({{0, 0, 15}, {1, 0, 40}});
+    Prepare();
+    ASSERT_EQ(plan.opaque.size(), 1u);
+    ASSERT_EQ(plan.transparent.size(), 4u);
+    std::vector<float> distances;
+    for (const DrawBatch& b : plan.transparent) distances.push_back(b.distance);
+    EXPECT_THAT(distances, ::testing::ElementsAre(30, 20, 15, 10));
+    EXPECT_EQ(plan.transparent[2].kind, DrawBatch::Kind::Line);
+}
+
+TEST_F(FramePlanTest, StaticGeometryIsMergedPerMaterialAndCell) {
+    for (int i = 0; i < 6; ++i) Put({static_cast<float>(i) * 2, 0, 10}, stone, PrimitiveType::Cube, true);
+    Put({0, 3, 10}, brick, PrimitiveType::Cube, true);
+    Put({RenderWorld::kStaticCell * 3, 0, 10}, stone, PrimitiveType::Cube, true);  // another cell, out of view
+    MeshRenderer* moving = Put({0, 0, 12}, stone);
+    RenderWorld& world = engine.System<RenderWorld>();
+    ASSERT_EQ(world.staticChunks().size(), 3u);
+    Prepare();
+    // Two chunks in view (stone and brick of the near cell) and the one moving cube.
+    EXPECT_EQ(plan.objects, 3);
+    int chunkTriangles = 0;
+    for (const DrawBatch& b : plan.opaque)
+        if (b.mesh != &PrimitiveMesh(PrimitiveType::Cube)) chunkTriangles += b.mesh->triangleCount();
+    EXPECT_EQ(chunkTriangles, 7 * 12);
+    // A merged chunk is in world space: its bounds span the six cubes.
+    const StaticChunk* six = nullptr;
+    for (const StaticChunk& c : world.staticChunks())
+        if (c.mesh->triangleCount() == 6 * 12) six = &c;
+    ASSERT_NE(six, nullptr);
+    EXPECT_NEAR(six->mesh->bounds().min.x, -0.5f, 1e-4f);
+    EXPECT_NEAR(six->mesh->bounds().max.x, 10.5f, 1e-4f);
+
+    // A static renderer that goes away is taken out of the merge.
+    engine.DestroyImmediate(engine.SceneRoots()[1]->gameObject());
+    EXPECT_EQ(world.staticChunks().size(), 3u);
+    int merged = 0;
+    for (const StaticChunk& c : world.staticChunks()) merged += c.mesh->triangleCount();
+    EXPECT_EQ(merged, 7 * 12);
+    EXPECT_TRUE(moving->isActiveAndEnabled());
+}
+
+TEST_F(FramePlanTest, SunShadowCastersIncludeThingsJustOutOfView) {
+    auto* sun = engine.CreateGameObject("Sun")->AddComponent<Light>();
+    sun->transform()->SetEulerAngles({50, 0, 0});
+    Put({0, 0, 10}, stone);
+    Put({-30, 0, 20}, stone);  // left of the view, inside the sun's box
+    Put({0, 0, 10}, glass);    // transparent things cast no shadow
+    Prepare();
+    EXPECT_TRUE(plan.shadows);
+    ASSERT_EQ(plan.shadowCasters.size(), 1u);
+    EXPECT_EQ(plan.shadowCasters[0].count, 2u);
+    EXPECT_EQ(plan.objects, 2);
+    sun->shadows = false;
+    Prepare();
+    EXPECT_FALSE(plan.shadows);
+    EXPECT_TRUE(plan.shadowCasters.empty());
+}
+
+TEST(StripGeometry, LinesFaceTheEyeWithWidthsColoursAndTextureModes) {
+    Engine engine{EngineConfig{.echoLog = false}};
+    auto* line = engine.CreateGameObject("Line")->AddComponent<LineRenderer>();
+    line->SetPositions({{0, 0, 0}, {4, 0, 0}, {8, 0, 0}});
+    line->SetWidth(2, 1);
+    line->startColor = {1, 0, 0, 1};
+    line->endColor = {0, 0, 1, 0};
+    std::vector<ColoredVertex> out;
+    BuildLine(*line, {4, 10, 0}, out);  // seen from above
+    ASSERT_EQ(out.size(), 12u);          // two quads
+    // Across the line on the ground (facing up at the eye), as wide as the widths say.
+    EXPECT_NEAR(glm::distance(out[0].vertex.position, out[1].vertex.position), 2, 1e-4f);
+    EXPECT_NEAR(out[0].vertex.position.y, 0, 1e-4f);
+    EXPECT_NEAR(std::fabs(out[0].vertex.position.z), 1, 1e-4f);
+    const ColoredVertex& end = out[4];  // the second point's side of the first quad
+    EXPECT_NEAR(end.vertex.uv.x, 0.5f, 1e-4f);
+    EXPECT_NEAR(end.color.x, 0.5f, 1e-4f);
+    EXPECT_NEAR(glm::distance(out[10].vertex.position, out[11].vertex.position), 1, 1e-4f) << "the end width";
+
+    // Tiled, u counts metres along the line; local points follow the object.
+    line->textureMode = LineTextureMode::Tile;
+    line->useWorldSpace = false;
+    line->transform()->SetPosition({0, 5, 0});
+    out.clear();
+    BuildLine(*line, {4, 20, 0}, out);
+    EXPECT_NEAR(out.back().vertex.uv.x, 8, 1e-4f);
+    EXPECT_NEAR(out[0].vertex.position.y, 5, 1e-4f);
+
+    line->loop = true;
+    out.clear();
+    BuildLine(*line, {4, 20, 0}, out);
+    EXPECT_EQ(out.size(), 18u) << "a loop closes with a third quad";
+    line->SetPositionCount(1);
+    out.clear();
+    BuildLine(*line, {4, 20, 0}, out);
+    EXPECT_TRUE(out.empty());
+}
