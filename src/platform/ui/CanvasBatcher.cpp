@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <fstream>
 
 #include "platform/core/Engine.h"
 #include "platform/render/Screen.h"
@@ -61,19 +60,6 @@ Color Faded(Color c, float alpha) {
     return c;
 }
 
-// The size in pixels a PNG file's header gives, or (0, 0).
-Vector2 PngSize(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    unsigned char header[24] = {};
-    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return {0, 0};
-    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (!std::equal(kSignature, kSignature + 8, header)) return {0, 0};
-    const auto be32 = [&](int at) {
-        return static_cast<float>((header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3]);
-    };
-    return {be32(16), be32(20)};
-}
-
 }  // namespace
 
 std::vector<Vector2> FillPolygon(const Rect& box, FillMethod method, int origin, bool clockwise, float amount) {
@@ -118,14 +104,6 @@ CanvasBatcher::CanvasBatcher(Engine& engine) : engine_(engine), fonts_(&engine.l
 
 void CanvasBatcher::WarnOnce(const std::string& text) {
     if (warned_.insert(text).second) engine_.log().Warning(text);
-}
-
-Vector2 CanvasBatcher::TextureSize(const Texture* texture) {
-    if (!texture || texture->file().empty()) return {0, 0};
-    const std::string file = texture->file().string();
-    auto it = textureSizes_.find(file);
-    if (it == textureSizes_.end()) it = textureSizes_.emplace(file, PngSize(file)).first;
-    return it->second;
 }
 
 // ---- Geometry -------------------------------------------------------------
@@ -193,7 +171,7 @@ void CanvasBatcher::DrawImage(const Image& image, const Rect& elementBox, float 
     const Texture* sprite = image.sprite.get();
     const UiVertexMode mode = sprite ? UiVertexMode::Texture : UiVertexMode::Color;
     Rect box = elementBox;
-    const Vector2 texSize = TextureSize(sprite);
+    const Vector2 texSize = sprite ? Vector2{sprite->width(), sprite->height()} : Vector2{0};
     if (image.preserveAspect && texSize.x > 0 && texSize.y > 0 && box.width > 0 && box.height > 0) {
         // The largest box of the sprite's aspect inside the element, centred.
         const float k = std::min(box.width / texSize.x, box.height / texSize.y);

@@ -85,8 +85,6 @@ private:
                  const ShapeParams& shape);
     void Quad(const Rect& box, const Color& color, UiVertexMode mode, const UvMap& uv, const ShapeParams& shape);
     void Use(Source source);
-    // The pixel size of a texture file, or (0, 0) when it cannot be told.
-    Vector2 TextureSize(const Texture* texture);
     void WarnOnce(const std::string& text);
 
     Engine& engine_;
@@ -94,7 +92,6 @@ private:
     UiDrawList list_;
     UiClip clip_;
     int graphicCount_ = 0;
-    std::map<std::string, Vector2> textureSizes_;  // by file
     std::set<std::string> warned_;
 };
 

@@ -115,7 +115,7 @@ TEST_F(UiGlTest, ScrollAreaClipsItsContent) {
 }
 
 TEST_F(UiGlTest, NineSliceKeepsCornersUnstretched) {
-    // 12 x 12: 4-pixel red corners, green edges, blue middle.
+    // 12 x 12: 4-pixel red corners, green edges, blue middle (symmetric, so row order does not matter).
     const int n = 12, b = 4;
     std::vector<unsigned char> rgba;
     for (int y = 0; y < n; ++y)
@@ -155,8 +155,8 @@ TEST_F(UiGlTest, ShapesIconsAndRawImages) {
     GameObject* icon = Panel("Icon", {10, 130}, {100, 100});
     icon->GetComponent<Image>()->icon = "home";
     icon->GetComponent<Image>()->color = {0, 1, 0, 1};
-    // A 2 x 2 texture: red and green bottom row, blue and white top row.
-    Texture* tex = MakeTexture("Map", 2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255});
+    // A 2 x 2 texture, top row first: blue and white on top, red and green below.
+    Texture* tex = MakeTexture("Map", 2, 2, {0, 0, 255, 255, 255, 255, 255, 255, 255, 0, 0, 255, 0, 255, 0, 255});
     GameObject* raw = Element("MiniMap", {160, 130}, {100, 100});
     raw->AddComponent<RawImage>()->texture = tex;
     Draw();

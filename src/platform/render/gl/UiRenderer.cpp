@@ -4,8 +4,9 @@
 #include <map>
 #include <vector>
 
-#define GL_GLES_PROTOTYPES 0
 #include <GLES3/gl3.h>
+
+#include "platform/render/gl/GlTextures.h"
 
 namespace platform {
 
@@ -68,57 +69,25 @@ void main() {
 }  // namespace
 
 struct UiRenderer::Impl {
-#define MECHA_UI_GL(X)                                                                                        \
-    X(PFNGLCREATESHADERPROC, CreateShader) X(PFNGLSHADERSOURCEPROC, ShaderSource)                           \
-    X(PFNGLCOMPILESHADERPROC, CompileShader) X(PFNGLGETSHADERIVPROC, GetShaderiv)                           \
-    X(PFNGLGETSHADERINFOLOGPROC, GetShaderInfoLog) X(PFNGLDELETESHADERPROC, DeleteShader)                   \
-    X(PFNGLCREATEPROGRAMPROC, CreateProgram) X(PFNGLATTACHSHADERPROC, AttachShader)                         \
-    X(PFNGLLINKPROGRAMPROC, LinkProgram) X(PFNGLGETPROGRAMIVPROC, GetProgramiv)                             \
-    X(PFNGLGETPROGRAMINFOLOGPROC, GetProgramInfoLog) X(PFNGLDELETEPROGRAMPROC, DeleteProgram)               \
-    X(PFNGLUSEPROGRAMPROC, UseProgram) X(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation)                   \
-    X(PFNGLUNIFORM2FPROC, Uniform2f) X(PFNGLUNIFORM1IPROC, Uniform1i)                                        \
-    X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays) X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray)               \
-    X(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays) X(PFNGLGENBUFFERSPROC, GenBuffers)                   \
-    X(PFNGLBINDBUFFERPROC, BindBuffer) X(PFNGLBUFFERDATAPROC, BufferData)                                    \
-    X(PFNGLDELETEBUFFERSPROC, DeleteBuffers) X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray)  \
-    X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer) X(PFNGLGENTEXTURESPROC, GenTextures)               \
-    X(PFNGLBINDTEXTUREPROC, BindTexture) X(PFNGLTEXIMAGE2DPROC, TexImage2D)                                 \
-    X(PFNGLTEXPARAMETERIPROC, TexParameteri) X(PFNGLDELETETEXTURESPROC, DeleteTextures)                     \
-    X(PFNGLACTIVETEXTUREPROC, ActiveTexture) X(PFNGLPIXELSTOREIPROC, PixelStorei)                           \
-    X(PFNGLENABLEPROC, Enable) X(PFNGLDISABLEPROC, Disable) X(PFNGLBLENDFUNCSEPARATEPROC, BlendFuncSeparate) \
-    X(PFNGLBLENDEQUATIONPROC, BlendEquation) X(PFNGLSCISSORPROC, Scissor) X(PFNGLVIEWPORTPROC, Viewport)    \
-    X(PFNGLDEPTHMASKPROC, DepthMask) X(PFNGLDRAWELEMENTSPROC, DrawElements)
-#define MECHA_UI_GL_FIELD(type, name) type name = nullptr;
-    MECHA_UI_GL(MECHA_UI_GL_FIELD)
-
     GLuint program = 0, vao = 0, vbo = 0, ibo = 0, white = 0;
     GLint screenLoc = -1, texLoc = -1;
-    TextureResolver textureFor;
     struct AtlasTexture {
         GLuint id = 0;
         std::uint64_t version = 0;
     };
     std::map<const UiAtlasImage*, AtlasTexture> atlases;
 
-    std::string Load(ProcLoader loader) {
-#define MECHA_UI_GL_LOAD(type, name)                                        \
-    name = reinterpret_cast<type>(loader("gl" #name));                      \
-    if (!name) return "the OpenGL ES context lacks gl" #name;
-        MECHA_UI_GL(MECHA_UI_GL_LOAD)
-        return "";
-    }
-
     GLuint Compile(GLenum kind, const char* source, std::string& error) {
-        const GLuint s = CreateShader(kind);
-        ShaderSource(s, 1, &source, nullptr);
-        CompileShader(s);
+        const GLuint s = glCreateShader(kind);
+        glShaderSource(s, 1, &source, nullptr);
+        glCompileShader(s);
         GLint ok = 0;
-        GetShaderiv(s, GL_COMPILE_STATUS, &ok);
+        glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
         if (!ok) {
             char log[1024] = {};
-            GetShaderInfoLog(s, sizeof log, nullptr, log);
+            glGetShaderInfoLog(s, sizeof log, nullptr, log);
             error = std::string("UI shader does not compile: ") + log;
-            DeleteShader(s);
+            glDeleteShader(s);
             return 0;
         }
         return s;
@@ -129,87 +98,82 @@ struct UiRenderer::Impl {
         const GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader, error);
         const GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, kFragmentShader, error) : 0;
         if (!vs || !fs) {
-            if (vs) DeleteShader(vs);
+            if (vs) glDeleteShader(vs);
             return error;
         }
-        program = CreateProgram();
-        AttachShader(program, vs);
-        AttachShader(program, fs);
-        LinkProgram(program);
-        DeleteShader(vs);
-        DeleteShader(fs);
+        program = glCreateProgram();
+        glAttachShader(program, vs);
+        glAttachShader(program, fs);
+        glLinkProgram(program);
+        glDeleteShader(vs);
+        glDeleteShader(fs);
         GLint ok = 0;
-        GetProgramiv(program, GL_LINK_STATUS, &ok);
+        glGetProgramiv(program, GL_LINK_STATUS, &ok);
         if (!ok) {
             char log[1024] = {};
-            GetProgramInfoLog(program, sizeof log, nullptr, log);
+            glGetProgramInfoLog(program, sizeof log, nullptr, log);
             return std::string("UI shaders do not link: ") + log;
         }
-        screenLoc = GetUniformLocation(program, "uScreen");
-        texLoc = GetUniformLocation(program, "uTex");
+        screenLoc = glGetUniformLocation(program, "uScreen");
+        texLoc = glGetUniformLocation(program, "uTex");
 
-        GenVertexArrays(1, &vao);
-        GenBuffers(1, &vbo);
-        GenBuffers(1, &ibo);
-        BindVertexArray(vao);
-        BindBuffer(GL_ARRAY_BUFFER, vbo);
-        BindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+        glGenVertexArrays(1, &vao);
+        glGenBuffers(1, &vbo);
+        glGenBuffers(1, &ibo);
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
         const auto at = [](std::size_t offset) { return reinterpret_cast<const void*>(offset); };
         const GLsizei stride = sizeof(UiVertex);
-        for (GLuint i = 0; i < 6; ++i) EnableVertexAttribArray(i);
-        VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(UiVertex, x)));
-        VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(UiVertex, u)));
-        VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(UiVertex, r)));
-        VertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(UiVertex, localX)));
-        VertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(UiVertex, halfW)));
-        VertexAttribPointer(5, 2, GL_UNSIGNED_BYTE, GL_FALSE, stride, at(offsetof(UiVertex, mode)));
-        BindVertexArray(0);
+        for (GLuint i = 0; i < 6; ++i) glEnableVertexAttribArray(i);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(UiVertex, x)));
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(UiVertex, u)));
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(UiVertex, r)));
+        glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(UiVertex, localX)));
+        glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(UiVertex, halfW)));
+        glVertexAttribPointer(5, 2, GL_UNSIGNED_BYTE, GL_FALSE, stride, at(offsetof(UiVertex, mode)));
+        glBindVertexArray(0);
 
         const unsigned char pixel[4] = {255, 255, 255, 255};
-        GenTextures(1, &white);
-        BindTexture(GL_TEXTURE_2D, white);
-        TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
-        TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glGenTextures(1, &white);
+        glBindTexture(GL_TEXTURE_2D, white);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         return "";
     }
 
     GLuint Atlas(const UiAtlasImage& image) {
         AtlasTexture& t = atlases[&image];
         if (!t.id) {
-            GenTextures(1, &t.id);
-            BindTexture(GL_TEXTURE_2D, t.id);
-            TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-            TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-            TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-            TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            glGenTextures(1, &t.id);
+            glBindTexture(GL_TEXTURE_2D, t.id);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         }
         if (t.version != image.version) {
-            BindTexture(GL_TEXTURE_2D, t.id);
-            PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            TexImage2D(GL_TEXTURE_2D, 0, GL_R8, image.width, image.height, 0, GL_RED, GL_UNSIGNED_BYTE, image.pixels.data());
-            PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+            glBindTexture(GL_TEXTURE_2D, t.id);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, image.width, image.height, 0, GL_RED, GL_UNSIGNED_BYTE, image.pixels.data());
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
             t.version = image.version;
         }
         return t.id;
     }
 
     ~Impl() {
-        if (!DeleteTextures) return;
-        for (auto& [image, t] : atlases) DeleteTextures(1, &t.id);
-        if (white) DeleteTextures(1, &white);
-        if (vbo) DeleteBuffers(1, &vbo);
-        if (ibo) DeleteBuffers(1, &ibo);
-        if (vao) DeleteVertexArrays(1, &vao);
-        if (program) DeleteProgram(program);
+        for (auto& [image, t] : atlases) glDeleteTextures(1, &t.id);
+        if (white) glDeleteTextures(1, &white);
+        if (vbo) glDeleteBuffers(1, &vbo);
+        if (ibo) glDeleteBuffers(1, &ibo);
+        if (vao) glDeleteVertexArrays(1, &vao);
+        if (program) glDeleteProgram(program);
     }
 };
 
-UiRenderer::UiRenderer(ProcLoader loader, TextureResolver textureFor) : impl_(std::make_unique<Impl>()) {
-    impl_->textureFor = std::move(textureFor);
-    error_ = loader ? impl_->Load(loader) : "no GL entry point loader";
-    if (error_.empty()) error_ = impl_->Init();
-}
+UiRenderer::UiRenderer() : impl_(std::make_unique<Impl>()) { error_ = impl_->Init(); }
 
 UiRenderer::~UiRenderer() = default;
 
@@ -217,55 +181,55 @@ void UiRenderer::Draw(const UiDrawList& list, int width, int height) {
     stats_ = {};
     if (!ok() || list.batches.empty() || width <= 0 || height <= 0) return;
     Impl& gl = *impl_;
-    gl.Viewport(0, 0, width, height);
-    gl.Disable(GL_DEPTH_TEST);
-    gl.Disable(GL_CULL_FACE);
-    gl.DepthMask(GL_FALSE);
-    gl.Enable(GL_BLEND);
-    gl.BlendEquation(GL_FUNC_ADD);
-    gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    gl.UseProgram(gl.program);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendEquation(GL_FUNC_ADD);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(gl.program);
     // Positions are in the list's pixels; scissor boxes scale with them.
     const float listW = list.width > 0 ? static_cast<float>(list.width) : static_cast<float>(width);
     const float listH = list.height > 0 ? static_cast<float>(list.height) : static_cast<float>(height);
     const float kx = static_cast<float>(width) / listW, ky = static_cast<float>(height) / listH;
-    gl.Uniform2f(gl.screenLoc, listW, listH);
-    gl.Uniform1i(gl.texLoc, 0);
-    gl.ActiveTexture(GL_TEXTURE0);
-    gl.BindVertexArray(gl.vao);
-    gl.BindBuffer(GL_ARRAY_BUFFER, gl.vbo);
-    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(UiVertex)), list.vertices.data(),
+    glUniform2f(gl.screenLoc, listW, listH);
+    glUniform1i(gl.texLoc, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(gl.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, gl.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(UiVertex)), list.vertices.data(),
                   GL_STREAM_DRAW);
-    gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * sizeof(std::uint32_t)),
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * sizeof(std::uint32_t)),
                   list.indices.data(), GL_STREAM_DRAW);
     bool scissor = false;
     for (const UiBatch& b : list.batches) {
         if (b.indexCount == 0) continue;
         GLuint texture = gl.white;
         if (b.atlas) texture = gl.Atlas(*b.atlas);
-        else if (b.texture && gl.textureFor)
-            if (const unsigned id = gl.textureFor(b.texture)) texture = id;
-        gl.BindTexture(GL_TEXTURE_2D, texture);
+        else if (b.texture)
+            if (const unsigned id = GlTextureFor(b.texture)) texture = id;
+        glBindTexture(GL_TEXTURE_2D, texture);
         if (b.clip.enabled != scissor) {
             scissor = b.clip.enabled;
-            scissor ? gl.Enable(GL_SCISSOR_TEST) : gl.Disable(GL_SCISSOR_TEST);
+            scissor ? glEnable(GL_SCISSOR_TEST) : glDisable(GL_SCISSOR_TEST);
         }
         if (scissor) {
             const auto x0 = static_cast<GLint>(static_cast<float>(b.clip.x) * kx + 0.5f);
             const auto y0 = static_cast<GLint>(static_cast<float>(b.clip.y) * ky + 0.5f);
             const auto x1 = static_cast<GLint>(static_cast<float>(b.clip.x + b.clip.width) * kx + 0.5f);
             const auto y1 = static_cast<GLint>(static_cast<float>(b.clip.y + b.clip.height) * ky + 0.5f);
-            gl.Scissor(x0, y0, x1 - x0, y1 - y0);
+            glScissor(x0, y0, x1 - x0, y1 - y0);
         }
-        gl.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
                         reinterpret_cast<const void*>(static_cast<std::size_t>(b.firstIndex) * sizeof(std::uint32_t)));
         ++stats_.drawCalls;
         stats_.triangles += b.indexCount / 3;
     }
-    if (scissor) gl.Disable(GL_SCISSOR_TEST);
-    gl.BindVertexArray(0);
-    gl.Disable(GL_BLEND);
-    gl.DepthMask(GL_TRUE);
+    if (scissor) glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
 }
 
 }  // namespace platform

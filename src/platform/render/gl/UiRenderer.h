@@ -4,13 +4,11 @@
 // rectangle as the scissor. Shapes (rounded boxes, circles, rings) are cut by
 // distance in the fragment shader with a one-pixel soft edge.
 //
-// Needs a current context; made once per context. Glyph atlases are uploaded
-// when their version changes. Sprite and raw-image textures come from
-// `textureFor` (the renderer's texture cache), whose textures have their first
-// row at the bottom, as GL draws into render textures; a texture it cannot
-// give draws white (the colour alone).
+// Made once per context, with it current; draws with the current one.
+// Glyph atlases are uploaded when their version changes; sprites and raw
+// images come from the context's texture cache (GlTextureFor), render
+// textures included, with v = 0 at the image's bottom row.
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,9 +18,6 @@ namespace platform {
 
 class UiRenderer {
 public:
-    using ProcLoader = void* (*)(const char*);
-    using TextureResolver = std::function<unsigned(const Texture*)>;
-
     struct Stats {
         int drawCalls = 0;
         std::size_t triangles = 0;
@@ -30,7 +25,7 @@ public:
 
     // Compiles the shaders in the current context. On failure, `error` says
     // why and the renderer draws nothing.
-    UiRenderer(ProcLoader loader, TextureResolver textureFor);
+    UiRenderer();
     ~UiRenderer();
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
