@@ -21,10 +21,13 @@
 #include "platform/kits/Settings.h"
 #include "platform/kits/Url.h"
 #include "platform/render/Screen.h"
+#include "platform/render/gl/UiRenderer.h"
 #include "platform/scene/DataCheck.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/Prefs.h"
 #include "platform/store/ProfileFolder.h"
+#include "platform/ui/CanvasBatcher.h"
+#include "platform/ui/StatsOverlay.h"
 
 namespace app {
 
@@ -43,6 +46,25 @@ int CountJsonFiles(const std::filesystem::path& dir, const std::string& except =
         if (entry.is_regular_file() && entry.path().extension() == ".json" && entry.path().filename() != except) ++n;
     return n;
 }
+
+// What each windowed frame draws over the 3D view: the canvases, and the
+// statistics while F3 has them shown.
+class FrameUi {
+public:
+    explicit FrameUi(Engine& engine) : engine_(engine) {
+        if (!renderer_.ok()) engine.log().Warning("the UI is not drawn: " + renderer_.error());
+    }
+    void Draw(Window& window, float frameSeconds) {
+        if (engine_.System<InputSystem>().GetKeyDown(KeyCode::F3)) stats_.Toggle();
+        renderer_.Draw(engine_.System<CanvasBatcher>().Build(stats_.Text()), window.width(), window.height());
+        stats_.Record({frameSeconds, renderer_.stats().drawCalls, renderer_.stats().triangles, engine_.objectCount()});
+    }
+
+private:
+    Engine& engine_;
+    UiRenderer renderer_;
+    StatsOverlay stats_;
+};
 
 }  // namespace
 
@@ -172,6 +194,8 @@ int Game::RunAutomated() {
         }
     }
     if (window) AttachWindow(*window);
+    std::optional<FrameUi> ui;
+    if (window) ui.emplace(*engine_);
     AutomationContext ctx(*engine_);
     ctx.frameTime = options_.fixedDt;
     if (window) {
@@ -179,6 +203,7 @@ int Game::RunAutomated() {
             if (!window->PumpEvents()) engine_->RequestQuit();
             engine_->Step(dt);
             window->Clear(kBackground[0], kBackground[1], kBackground[2]);
+            ui->Draw(*window, dt);
             window->Present();
         };
     }
@@ -243,6 +268,7 @@ int Game::RunWindowed() {
     }
     AttachWindow(*window);
     Engine& e = *engine_;
+    FrameUi ui(e);
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
     long long frames = 0;
@@ -254,6 +280,7 @@ int Game::RunWindowed() {
         last = now;
         e.Step(dt);
         window->Clear(kBackground[0], kBackground[1], kBackground[2]);
+        ui.Draw(*window, dt);
         window->Present();
         ++frames;
         elapsed += dt;

@@ -6,6 +6,7 @@
 #include "platform/ui/Mask.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/ScrollRect.h"
+#include "platform/ui/StatsOverlay.h"
 #include "platform/ui/Text.h"
 
 using namespace uitest;
@@ -211,4 +212,24 @@ TEST_F(UiGlTest, CanvasScalingReachesTheDrawing) {
     Draw();
     EXPECT_EQ(CountNot({50, 50, 100, 50}, kRed, 8), 0);
     EXPECT_EQ(CountLike({0, 0, kWidth, kHeight}, kRed, 8), 100 * 50);
+}
+
+TEST_F(UiGlTest, StatsOverlayShowsItsNumbersAtTheTopLeft) {
+    StatsOverlay stats;
+    EXPECT_EQ(stats.Text(), "");  // hidden until F3
+    stats.Toggle();
+    stats.Record({0.010f, 12, 3456, 789});
+    stats.Record({0.030f, 14, 4000, 790});
+    const std::string text = stats.Text();
+    EXPECT_NE(text.find("frame 20.00 ms (50 fps)"), std::string::npos) << text;
+    EXPECT_NE(text.find("draw calls 14"), std::string::npos) << text;
+    EXPECT_NE(text.find("triangles 4000"), std::string::npos) << text;
+    EXPECT_NE(text.find("objects 790"), std::string::npos) << text;
+    // Drawn over the canvases: white letters on a dark panel in the top-left corner.
+    Panel("Full", {0, 0}, {kWidth, kHeight})->GetComponent<Image>()->color = {0, 0, 1, 1};
+    Draw({0, 0, 0, 1}, text);
+    const Rect corner{0, kHeight - 90, 150, 90};
+    EXPECT_GT(CountLike(corner, kWhite, 60), 150);
+    EXPECT_EQ(CountLike({0, 0, kWidth, kHeight - 100}, kWhite, 60), 0);
+    EXPECT_EQ(CountNot({200, 20, 100, 100}, kBlue, 8), 0);
 }
