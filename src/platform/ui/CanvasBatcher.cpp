@@ -365,6 +365,7 @@ const UiDrawList& CanvasBatcher::Build(std::string_view overlay) {
     if (!overlay.empty()) DrawOverlay(overlay);
     // Batches that ended up empty (nothing drawable) are dropped.
     std::erase_if(list_.batches, [](const UiBatch& b) { return b.indexCount == 0; });
+    fonts_.EndFrame(kAtlasKeepFrames);
     return list_;
 }
 

@@ -41,6 +41,8 @@ public:
     static constexpr int kOverlayFontPixels = 16;
     static constexpr Color kOverlayText{1, 1, 1, 1};
     static constexpr Color kOverlayPanel{0, 0, 0, 0.6f};
+    // Glyph atlases unused this many frames are let go.
+    static constexpr int kAtlasKeepFrames = 600;
 
     explicit CanvasBatcher(Engine& engine);
 

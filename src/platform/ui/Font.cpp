@@ -163,9 +163,15 @@ GlyphAtlas* FontLibrary::Atlas(const std::string& face, int pixelSize) {
     const FontFace* f = Face(face);
     if (!f) return nullptr;
     pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
-    auto& slot = atlases_[{f, pixelSize}];
-    if (!slot) slot = std::make_unique<GlyphAtlas>(*f, pixelSize);
-    return slot.get();
+    AtlasSlot& slot = atlases_[{f, pixelSize}];
+    if (!slot.atlas) slot.atlas = std::make_unique<GlyphAtlas>(*f, pixelSize);
+    slot.lastFrame = frame_;
+    return slot.atlas.get();
+}
+
+void FontLibrary::EndFrame(int keepFrames) {
+    ++frame_;
+    std::erase_if(atlases_, [&](const auto& entry) { return entry.second.lastFrame + keepFrames < frame_; });
 }
 
 // The package's codepoint list is a Sass map, one `"name": hex,` a line.

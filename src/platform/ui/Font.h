@@ -87,12 +87,22 @@ public:
     // The code point of a Material Design icon by its name, if there is one.
     std::optional<char32_t> Icon(const std::string& name);
 
+    // Ends a frame: atlases no text asked for in the last `keepFrames`
+    // frames go (sizes left behind by a resized window), with their memory.
+    void EndFrame(int keepFrames);
+    std::size_t atlasCount() const { return atlases_.size(); }
+
 private:
     const FontFace* Face(const std::string& name);
 
     Log* log_;
     std::map<std::string, std::unique_ptr<FontFace>> faces_;  // null: could not be read
-    std::map<std::pair<const FontFace*, int>, std::unique_ptr<GlyphAtlas>> atlases_;
+    struct AtlasSlot {
+        std::unique_ptr<GlyphAtlas> atlas;
+        std::uint64_t lastFrame = 0;
+    };
+    std::map<std::pair<const FontFace*, int>, AtlasSlot> atlases_;
+    std::uint64_t frame_ = 0;
     std::optional<std::unordered_map<std::string, char32_t>> icons_;
 };
 

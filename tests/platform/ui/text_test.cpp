@@ -199,3 +199,16 @@ TEST(ImageFill, CoversTheRightPartByMethodOriginAndDirection) {
     EXPECT_TRUE(FillPolygon(box, FillMethod::Radial360, 0, true, NAN).empty());
     EXPECT_TRUE(FillPolygon({0, 0, 0, 10}, FillMethod::Horizontal, 0, true, 1).empty());
 }
+
+TEST(Fonts, AtlasesNoTextUsesAreLetGo) {
+    FontLibrary fonts;
+    fonts.Atlas("DejaVuSans", 20);
+    fonts.Atlas("DejaVuSans", 30);
+    for (int frame = 0; frame < 5; ++frame) {
+        fonts.Atlas("DejaVuSans", 20);  // still shown
+        fonts.EndFrame(2);
+    }
+    EXPECT_EQ(fonts.atlasCount(), 1u);
+    ASSERT_NE(fonts.Atlas("DejaVuSans", 30), nullptr);  // made again when asked for
+    EXPECT_EQ(fonts.atlasCount(), 2u);
+}

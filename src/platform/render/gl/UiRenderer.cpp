@@ -66,6 +66,8 @@ void main() {
 }
 )";
 
+constexpr std::uint64_t kAtlasKeepDraws = 120;
+
 }  // namespace
 
 struct UiRenderer::Impl {
@@ -74,8 +76,19 @@ struct UiRenderer::Impl {
     struct AtlasTexture {
         GLuint id = 0;
         std::uint64_t version = 0;
+        std::uint64_t lastDraw = 0;
     };
     std::map<const UiAtlasImage*, AtlasTexture> atlases;
+    std::uint64_t draws = 0;
+
+    // Atlas textures not drawn with for a while belong to atlases that are gone.
+    void Prune() {
+        std::erase_if(atlases, [&](auto& entry) {
+            if (entry.second.lastDraw + kAtlasKeepDraws >= draws) return false;
+            glDeleteTextures(1, &entry.second.id);
+            return true;
+        });
+    }
 
     GLuint Compile(GLenum kind, const char* source, std::string& error) {
         const GLuint s = glCreateShader(kind);
@@ -145,6 +158,7 @@ struct UiRenderer::Impl {
 
     GLuint Atlas(const UiAtlasImage& image) {
         AtlasTexture& t = atlases[&image];
+        t.lastDraw = draws;
         if (!t.id) {
             glGenTextures(1, &t.id);
             glBindTexture(GL_TEXTURE_2D, t.id);
@@ -179,8 +193,11 @@ UiRenderer::~UiRenderer() = default;
 
 void UiRenderer::Draw(const UiDrawList& list, int width, int height) {
     stats_ = {};
-    if (!ok() || list.batches.empty() || width <= 0 || height <= 0) return;
+    if (!ok() || width <= 0 || height <= 0) return;
     Impl& gl = *impl_;
+    ++gl.draws;
+    gl.Prune();
+    if (list.batches.empty()) return;
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
