@@ -29,10 +29,13 @@
 #include "platform/render/Screen.h"
 #include "platform/render/gl/GlContext.h"
 #include "platform/render/gl/GlRenderer.h"
+#include "platform/render/gl/UiRenderer.h"
 #include "platform/scene/DataCheck.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/Prefs.h"
 #include "platform/store/ProfileFolder.h"
+#include "platform/ui/CanvasBatcher.h"
+#include "platform/ui/StatsOverlay.h"
 
 namespace app {
 
@@ -50,6 +53,27 @@ int CountJsonFiles(const std::filesystem::path& dir, const std::string& except =
 }
 
 }  // namespace
+
+// What each windowed frame draws over the 3D view: the canvases, and the
+// frame's figures (3D and UI together) while F3 has them shown.
+class FrameUi {
+public:
+    explicit FrameUi(Engine& engine) : engine_(engine) {
+        if (!renderer_.ok()) engine.log().Warning("the UI is not drawn: " + renderer_.error());
+    }
+    void ToggleStats() { stats_.Toggle(); }
+    void Draw(Window& window, float frameSeconds, const RenderStats& scene) {
+        renderer_.Draw(engine_.System<CanvasBatcher>().Build(stats_.Text()), window.width(), window.height());
+        stats_.Record({frameSeconds, scene.drawCalls + renderer_.stats().drawCalls,
+                       static_cast<std::size_t>(scene.triangles) + renderer_.stats().triangles,
+                       static_cast<std::size_t>(scene.objects)});
+    }
+
+private:
+    Engine& engine_;
+    UiRenderer renderer_;
+    StatsOverlay stats_;
+};
 
 int Main(int argc, const char* const* argv) {
     ParseResult parsed = ParseCommandLine(argc, argv);
@@ -97,6 +121,7 @@ Game::Game(const Options& options, std::ostream& out, std::ostream& err)
     : options_(options), out_(out), err_(err) {}
 
 Game::~Game() {
+    ui_.reset();
     renderer_.reset();
     engine_.reset();
     // Leave no profile database open once the run is over.
@@ -250,14 +275,8 @@ void Game::DrawFrame(Window& window) {
     RenderWorld& world = e.System<RenderWorld>();
     world.lastFrame = renderer_->stats();
     world.showStats = showStats_;
-    if (showStats_ && e.time().frameCount % 15 == 0) {
-        // Until the overlay draws them on screen, the figures go to the title bar.
-        const RenderStats& s = world.lastFrame;
-        char title[160];
-        std::snprintf(title, sizeof title, "Mechapolis - %.1f ms (render %.1f ms), %d draw calls, %d triangles, %d objects",
-                      e.time().unscaledDeltaTime * 1000.0, s.frameMs, s.drawCalls, s.triangles, s.objects);
-        SDL_SetWindowTitle(window.gl().window(), title);
-    }
+    if (!ui_) ui_ = std::make_unique<FrameUi>(e);
+    ui_->Draw(window, e.time().unscaledDeltaTime, world.lastFrame);
 }
 
 std::string Game::SaveScreenshot(Window& window, const std::string& file) {
@@ -282,7 +301,7 @@ void Game::AttachWindow(Window& window) {
             if (key == SDLK_F11) window.SetFullscreen(!window.fullscreen());
             if (key == SDLK_F3) {
                 showStats_ = !showStats_;
-                if (!showStats_) SDL_SetWindowTitle(window.gl().window(), "Mechapolis");
+                if (ui_) ui_->ToggleStats();
             }
             if (key == SDLK_F12) {
                 // Named by the time, so shots never overwrite each other.

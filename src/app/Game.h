@@ -61,6 +61,7 @@ private:
     std::unique_ptr<platform::SceneRenderer> renderer_;
     std::filesystem::path profileDir_;
     bool showStats_ = false;
+    std::unique_ptr<class FrameUi> ui_;  // the canvases and the F3 figures, made with the first frame
 };
 
 // `--check-data`: every scene and template of the data folder; prints each

@@ -25,5 +25,10 @@ MECHA_COMPONENT(Image) {
     t.Field("fillOrigin", &Image::fillOrigin);
     t.Field("fillClockwise", &Image::fillClockwise);
     t.Field("preserveAspect", &Image::preserveAspect);
+    t.Field("border", &Image::border);
+    t.Field("shape", &Image::shape);
+    t.Field("cornerRadius", &Image::cornerRadius);
+    t.Field("ringThickness", &Image::ringThickness);
+    t.Field("icon", &Image::icon);
     t.Field("fillAmount", platform::ImageFields::fillAmount);
 }

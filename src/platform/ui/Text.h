@@ -1,6 +1,13 @@
 #pragma once
-// A label: a string drawn in the element's box with a font size, a colour
-// and an alignment within the box.
+// A label: a string (UTF-8) drawn in the element's box with a font size in
+// canvas units, a colour and an alignment within the box.
+//
+// Lines break at '\n' and, with horizontalOverflow Wrap, at spaces to fit the
+// box's width; with verticalOverflow Truncate the lines that do not fit its
+// height are left out. lineSpacing scales the font's line height. `font`
+// names a face ("DejaVuSans"); fontStyle Bold picks its bold face. `effect`
+// draws the text once more beneath itself in effectColor: Shadow offset by
+// effectDistance (canvas units, y up), Outline around every side of it.
 #include <string>
 
 #include "platform/ui/Graphic.h"
@@ -8,6 +15,10 @@
 namespace platform {
 
 enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class FontStyle { Normal, Bold };
+enum class HorizontalWrapMode { Wrap, Overflow };
+enum class VerticalWrapMode { Truncate, Overflow };
+enum class TextEffect { None, Shadow, Outline };
 
 class Text : public Graphic {
 public:
@@ -16,7 +27,17 @@ public:
     std::string text;
     int fontSize = 14;
     std::string font = "DejaVuSans";
+    FontStyle fontStyle = FontStyle::Normal;
     TextAnchor alignment = TextAnchor::UpperLeft;
+    HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
+    VerticalWrapMode verticalOverflow = VerticalWrapMode::Overflow;
+    float lineSpacing = 1;
+    TextEffect effect = TextEffect::None;
+    Color effectColor{0, 0, 0, 0.5f};
+    Vector2 effectDistance{1, -1};
+
+    // The face the text draws with: `font`, or its bold face.
+    std::string FaceName() const;
 };
 
 }  // namespace platform
