@@ -88,6 +88,18 @@ def button(name, caption, pos, size, color, clicks, font=28, active=True, childr
     return node(name, comps, kids + (children or []), active=active)
 
 
+def typed(o):
+    """A label that types itself in when the menu opens (the text it shows is the message)."""
+    o["components"].append({"type": "AutoTyping", "fields": {"typeTextOn": 2, "typingDelay": 0.04,
+                                                              "typingSound": [clip("click")]}})
+    return o
+
+
+def slide_in(edge, delay=0.0):
+    """A panel that slides in from a screen edge when it opens (0 bottom, 1 top, 2 left, 3 right)."""
+    return {"type": "UI_SlideIn", "fields": {"slideType": edge, "startDelay": delay, "transitionSpeed": 12}}
+
+
 def panel(name, children, active=True, color=None, comps=None):
     c = [full()] + ([image(color)] if color else []) + (comps or [])
     return node(name, c, children, active=active)
@@ -195,7 +207,8 @@ def main_panel():
     p = C + "/Main"
     menu = lambda op, arg=None: call(M, op, MENU, arg)
     rows = [
-        button("Play", "PLAY", (0, 70), (420, 96), GREEN, [menu("Mode_Selection")], 40),
+        # The play button wobbles and the free-coins and daily buttons rock, to catch the eye.
+        button("Play", "PLAY", (0, 70), (420, 96), GREEN, [menu("Mode_Selection")], 40, extra=[{"type": "jellyeffect"}]),
         button("Robots", "ROBOTS", (0, -40), (420, 84), BLUE, [menu("Robot_Selection")], 32),
         button("Maps", "MAPS", (0, -140), (420, 84), BLUE,
                [call(C + "/Maps", "Show", "MenuPanel"), call(p, "Hide", "MenuPanel")], 32),
@@ -208,7 +221,9 @@ def main_panel():
         ("Exit", "EXIT", [menu("ExitGame")]),
     ]
     for i, (n, cap, clicks) in enumerate(bottom):
-        rows.append(button(n, cap, (-460 + i * 230, -290), (210, 72), GREY if n != "Exit" else RED, clicks, 22))
+        rocks = [{"type": "ButtonEffect"}] if n in ("Daily", "FreeCoins") else None
+        rows.append(button(n, cap, (-460 + i * 230, -290), (210, 72), GREY if n != "Exit" else RED, clicks, 22,
+                           extra=rocks))
     settings = node("Settings", [rt((20, -20), (560, 80), (0, 1), (0, 1), (0, 1)), image(PANEL)], [
         label("MusicLabel", "MUSIC", (-215, 0), (100, 60), 22),
         node("MusicSlider", [rt((-70, 0), (180, 40)), image("#1d355f"),
@@ -229,7 +244,7 @@ def main_panel():
                                         {"type": "IconAdSlot", "fields": {"placement": 1, "animationType": 1}}])
              for i, x in enumerate((-520, 520))]
     return panel("Main", [label("Title", "MECHAPOLIS", (0, 205), (900, 110), 84, GOLD),
-                          label("Tagline", "Transform. Fight. Save the city.", (0, 140), (900, 40), 28),
+                          typed(label("Tagline", "Transform. Fight. Save the city.", (0, 140), (900, 40), 28)),
                           settings, coins] + icons + rows + [focus_frame()], comps=[
         {"type": "MenuPanel"},
         keys([("JoystickButton6", p + "/Exit")],
@@ -252,6 +267,7 @@ def mode_panel():
                            node("NoMode2", active=False)] + tiles + [
         button("Select", "START", (0, -240), (360, 90), GREEN, [call(M, "SelectMode", MENU)], 38, active=False),
         focus_frame()], active=False, color=NAVY, comps=[
+        slide_in(3),
         keys([("Backspace", p + "/Back"), ("JoystickButton1", p + "/Back"), ("JoystickButton7", p + "/Select")],
              grid=[p + "/Classic", p + "/OpenWorld", p + "/Free", p + "/Select", p + "/Select", p + "/Select"],
              columns=3, focus=p + "/Focus")])
