@@ -88,6 +88,10 @@ def button(name, caption, pos, size, color, clicks, font=28, active=True, childr
     return node(name, comps, kids + (children or []), active=active)
 
 
+# The menus' sun: a warm directional light with shadows.
+SUN = {"type": "Light", "fields": {"type": "directional", "color": "#fff4e0", "intensity": 1.0, "shadows": True}}
+
+
 def typed(o):
     """A label that types itself in when the menu opens (the text it shows is the message)."""
     o["components"].append({"type": "AutoTyping", "fields": {"typeTextOn": 2, "typingDelay": 0.04,
@@ -547,7 +551,7 @@ def main_menu_scene():
     return {"roots": [
         node("Main Camera", [{"type": "Camera", "fields": {"backgroundColor": "#1b2d52", "fieldOfView": 50}}],
              tag="MainCamera", position=[0, 1.9, -7.5], rotation=[6, 0, 0]),
-        node("Sun", position=[0, 20, 0], rotation=[50, -30, 0]),
+        node("Sun", [SUN], position=[0, 20, 0], rotation=[50, -30, 0]),
         node("Backdrop", [{"type": "MeshFilter", "fields": {"mesh": "cube"}},
                           {"type": "MeshRenderer", "fields": {"materials": [{"material": "MenuBackdrop"}]}}],
              position=[0, 3, 6], scale=[30, 14, 0.5]),
@@ -616,7 +620,7 @@ def game_scene():
             node("Statistics", [{"type": "playerPreferenceManagerScript"}]),
             node("Music", [{"type": "AudioSource", "fields": {"clip": clip("GameMusic"), "loop": True}},
                            {"type": "musicVolumeAdjustScript", "fields": {"playerPreference": {"ref": "/Systems/Statistics"}}}]),
-            node("Sun", position=[0, 60, 0], rotation=[50, -30, 0])]),
+            node("Sun", [SUN], position=[0, 60, 0], rotation=[50, -30, 0])]),
         node("Main Camera", [{"type": "Camera", "fields": {"backgroundColor": "#8fb8e8", "fieldOfView": 55}}],
              tag="MainCamera", position=[0, 70, -80], rotation=[40, 0, 0]),
         node("Outskirts", children=yard + [node("SpawnPoints", children=spawns)]),
