@@ -11,8 +11,8 @@ void ShakeObject::ShakeCamera(float shakePower, float shakeDuration) {
     shakeTimer = shakeDuration;
 }
 
-void ShakeObject::Update() {
-    if (shakeTimer < 0) return;
+void ShakeObject::LateUpdate() {
+    if (shakeTimer < 0 || platform::Time::deltaTime() <= 0) return;
     const platform::Vector2 step = engine().random().insideUnitCircle() * shakeAmount;
     platform::Transform& t = *transform();
     t.SetPosition(t.position() + platform::Vector3{step.x, step.y, 0});
@@ -22,6 +22,7 @@ void ShakeObject::Update() {
 MECHA_COMPONENT(ShakeObject) {
     t.Field("shakeTimer", &ShakeObject::shakeTimer);
     t.Field("shakeAmount", &ShakeObject::shakeAmount);
+    t.Priority(200);  // after the follow camera's LateUpdate
 }
 
 }  // namespace game

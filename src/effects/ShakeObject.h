@@ -4,7 +4,10 @@
 // unit circle scaled by `shakeAmount` in world X and Y (Z stays), and the
 // timer runs down by the frame time. The steps add up and nothing moves the
 // object back: a camera rig that follows its target puts it back in place.
-// A new shake during a shake replaces both values.
+// A new shake during a shake replaces both values. The step is taken late in
+// the frame, after a follow camera has placed the rig, so the rig does not
+// undo it; no step is taken while the frame time is 0 (a paused game does not
+// drift).
 #include "platform/core/Behaviour.h"
 
 namespace game {
@@ -16,7 +19,7 @@ public:
 
     void ShakeCamera(float shakePower, float shakeDuration);
 
-    void Update() override;
+    void LateUpdate() override;
 };
 
 }  // namespace game

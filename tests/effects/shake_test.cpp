@@ -4,6 +4,8 @@
 
 #include "effects/ShakeObject.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Time.h"
+#include "platform/kits/character/FollowCamera.h"
 
 using namespace platform;
 
@@ -41,6 +43,35 @@ TEST(ShakeObjectTest, StepsStayInThePowersCircleAddUpAndStopWhenTheTimerRunsOut)
     engine.RunFrames(5, 0.01f);
     EXPECT_EQ(camera->transform().position(), last);
     EXPECT_LT(shake->shakeTimer, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ShakeObjectTest, APausedGameDoesNotDriftAndAFollowingRigDoesNotUndoTheShake) {
+    Engine engine(EngineConfig{.echoLog = false});
+    GameObject* target = engine.CreateGameObject("Robot");
+    GameObject* camera = engine.CreateGameObject("MainCamera");
+    auto* follow = camera->AddComponent<FollowCamera>();
+    follow->target = &target->transform();
+    auto* shake = camera->AddComponent<game::ShakeObject>();
+    engine.RunFrames(30, 0.02f);
+    const Vector3 rest = camera->transform().position();
+
+    shake->ShakeCamera(0.5f, 10);
+    Time::SetTimeScale(0);
+    engine.RunFrames(20, 0.02f);
+    EXPECT_EQ(camera->transform().position(), rest) << "no steps while paused";
+    EXPECT_FLOAT_EQ(shake->shakeTimer, 10);
+
+    Time::SetTimeScale(1);
+    int shaken = 0;
+    for (int i = 0; i < 20; ++i) {
+        engine.Step(0.02f);
+        shaken += glm::distance(camera->transform().position(), rest) > 1e-4f;
+    }
+    EXPECT_GE(shaken, 18) << "the shake shows on top of where the rig put the camera";
 }
 
 }  // namespace
