@@ -429,6 +429,7 @@ json Automation::Handle(const std::string& line) {
         const std::string cmd = RequireString(request, "cmd");
         const AutomationHandler* handler = AutomationCommands::Find(cmd);
         if (!handler) throw AutomationError("unknown command " + cmd);
+        if (ctx_.beforeCommand) ctx_.beforeCommand(cmd);
         answer = (*handler)(request, ctx_);
         if (!answer.is_object() || !answer.contains("ok")) answer = Ok({{"result", answer}});
     } catch (const std::exception& e) {

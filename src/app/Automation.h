@@ -76,6 +76,9 @@ struct AutomationContext {
     std::function<std::string(const std::string& file)> screenshot;
     // Set by "quit" (or when the game asks to quit): the session ends.
     bool quit = false;
+    // Runs before each command by name; may refuse it by throwing
+    // AutomationError (a recorded run refuses what it could not replay).
+    std::function<void(const std::string& command)> beforeCommand;
 
     void Step();  // one frame through stepFrame, or engine.Step when unset
 };

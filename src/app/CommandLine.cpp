@@ -79,6 +79,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     cli.add_option("--screenshot", o.screenshot,
                    "Save a PNG of the last frame of a --frames or --seconds run (offscreen when there is no display)")
         ->type_name("FILE");
+    auto* record = cli.add_option("--record", o.record,
+                                  "Record the run's input, seed and frame time, and its state hash every second, into FILE")
+                       ->type_name("FILE");
+    auto* replay = cli.add_option("--replay", o.replay,
+                                  "Play a recorded run again and compare its state hashes (exit 1 when one differs)")
+                       ->type_name("FILE");
+    record->excludes(replay);
     std::string windowText;
     cli.add_option("--window", windowText, "Window size in screen points (default from settings, 1280x720)")
         ->type_name("WxH");
@@ -155,7 +162,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         }
         for (auto [option, value] : {std::pair{"--profile", &o.profile}, std::pair{"--data", &o.data},
                                      std::pair{"--scene", &o.scene}, std::pair{"--automate", &o.automate},
-                                     std::pair{"--screenshot", &o.screenshot}}) {
+                                     std::pair{"--screenshot", &o.screenshot},
+                                     std::pair{"--record", &o.record}, std::pair{"--replay", &o.replay}}) {
             if (cli.count(option) && value->empty()) Bad(option, "a non-empty value", "");
         }
 
@@ -175,16 +183,26 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         if (o.seconds && *o.seconds / o.fixedDt > kMaxRunFrames)
             throw BadValue{"--seconds: " + secondsText + " s at a frame time of " + std::to_string(o.fixedDt) +
                            " s is more than " + std::to_string(kMaxRunFrames) + " frames"};
+        if (!o.replay.empty()) {
+            // The recording says how the run goes and how long.
+            for (const char* option : {"--seed", "--fixed-dt", "--frames", "--seconds", "--scene", "--automate"})
+                if (cli.count(option))
+                    throw BadValue{std::string("--replay: the recording sets the seed, frame time, start scene and length; "
+                                               "leave out ") + option};
+        }
+        if ((!o.record.empty() || !o.replay.empty()) && o.command != Command::Run)
+            throw BadValue{"--record and --replay go with a run, not with --check-data, --version, --list-components or prefs"};
+        const bool ends = o.frames || o.seconds || !o.automate.empty() || !o.replay.empty();
         if (!o.screenshot.empty() && o.command == Command::Run) {
             if (o.headless)
                 throw BadValue{"--screenshot: a headless run draws nothing; leave out --headless (with no display the "
                                "frame is drawn offscreen)"};
-            if (!o.frames && !o.seconds && o.automate.empty())
+            if (!ends)
                 throw BadValue{"--screenshot: give --frames N or --seconds S to say which frame is the last"};
         }
         // A headless run has no window to close: it must know when to stop.
-        if (o.command == Command::Run && o.headless && !o.frames && !o.seconds && o.automate.empty())
-            throw BadValue{"--headless: give --frames N, --seconds S or --automate FILE|- to say when the run ends"};
+        if (o.command == Command::Run && o.headless && !ends)
+            throw BadValue{"--headless: give --frames N, --seconds S or --automate FILE|- (or --replay FILE) to say when the run ends"};
     } catch (const BadValue& bad) {
         result.err = bad.message + "\nRun with --help for the options.";
         result.exitCode = kExitUsage;

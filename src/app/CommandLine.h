@@ -43,6 +43,8 @@ struct Options {
     std::string scene;                // empty: build index 0
     std::string automate;             // a file of JSON lines, or "-" for stdin
     std::string screenshot;           // a PNG of the last frame (needs --frames or --seconds)
+    std::string record;               // write the run's input and state hashes to this file
+    std::string replay;               // play a recorded run again and compare its hashes
     std::optional<std::pair<int, int>> window;  // --window WxH: the window's size in screen points
     bool fullscreen = false;
 

@@ -8,11 +8,13 @@
 #include <tuple>
 #include <iostream>
 #include <optional>
+#include <set>
 
 #include <SDL.h>
 
 #include "app/Automation.h"
 #include "app/PrefsCommand.h"
+#include "app/RecordedRun.h"
 #include "app/Window.h"
 #include "platform/core/Application.h"
 #include "platform/core/Assets.h"
@@ -24,6 +26,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/kits/Settings.h"
 #include "platform/kits/Url.h"
+#include "platform/kits/rewards/RewardClock.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/Screen.h"
@@ -32,6 +35,7 @@
 #include "platform/render/gl/UiRenderer.h"
 #include "platform/scene/DataCheck.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/store/MemoryPrefsStore.h"
 #include "platform/store/Prefs.h"
 #include "platform/store/ProfileFolder.h"
 #include "platform/ui/CanvasBatcher.h"
@@ -112,8 +116,35 @@ int Main(const Options& options, std::ostream& out, std::ostream& err) {
     Assets::SetDefaultDataDir(dataDir);
     if (options.command == Command::CheckData) return CheckData(dataDir, out, err);
 
+    if (!options.replay.empty()) {
+        Recording recording;
+        std::string error;
+        if (!ReadRecording(options.replay, recording, error)) {
+            err << "mechapolis: --replay: " << error << '\n';
+            return kExitUsage;
+        }
+        // The run goes as it was recorded: seed, frame time, start scene,
+        // length, and the window (when there is one) at the recorded size.
+        Options replay = options;
+        const RecordingHeader& h = recording.header;
+        replay.seed = h.seed;
+        replay.fixedDt = h.frameTime;
+        replay.scene = h.scene;
+        replay.frames = static_cast<int>(std::min<std::uint64_t>(recording.frames, kMaxRunFrames));
+        if (!options.window) replay.window = std::pair{h.screenWidth, h.screenHeight};
+        if (h.build != MECHA_VERSION)
+            err << "mechapolis: --replay: recorded by build " << h.build << ", this is " << MECHA_VERSION
+                << "; its hashes may differ\n";
+        if (const std::string data = DataVersion(dataDir); data != h.data)
+            err << "mechapolis: --replay: recorded with data " << h.data << ", the data folder " << dataDir.string()
+                << " is " << data << " now; its hashes may differ\n";
+        Game game(replay, out, err);
+        game.SetReplay(std::move(recording));
+        if (!game.Start()) return game.startFailure();
+        return game.Run();
+    }
     Game game(options, out, err);
-    if (!game.Start()) return kExitFailure;
+    if (!game.Start()) return game.startFailure();
     return game.Run();
 }
 
@@ -121,6 +152,7 @@ Game::Game(const Options& options, std::ostream& out, std::ostream& err)
     : options_(options), out_(out), err_(err) {}
 
 Game::~Game() {
+    recorded_.reset();  // it lets go of the engine's input
     ui_.reset();
     renderer_.reset();
     engine_.reset();
@@ -140,8 +172,19 @@ bool Game::Start() {
         err_ << "mechapolis: " << e.what() << '\n';
         return false;
     }
-    // Faults of the database (moved aside, unwritable) go to the engine log.
-    Prefs::Use(Prefs::OpenProfile(profile.dir));
+    if (replay_) {
+        // A replay starts from the saved keys the recording started with and
+        // keeps what it saves in memory: no profile's progress is touched.
+        auto store = std::make_shared<MemoryPrefsStore>();
+        for (const PrefEntry& key : replay_->header.keys) store->Set(key.key, key.value);
+        Prefs::Use(std::move(store));
+        const RecordingHeader& h = replay_->header;
+        engine_->System<Screen>().SetSize(h.screenWidth, h.screenHeight);
+        engine_->System<InputSystem>().SetScreenSize(h.screenWidth, h.screenHeight);
+    } else {
+        // Faults of the database (moved aside, unwritable) go to the engine log.
+        Prefs::Use(Prefs::OpenProfile(profile.dir));
+    }
     engine_->log().Info("profile " + profile.dir.string() + " (from " + profile.source + ")");
     profileDir_ = profile.dir;
     // The profile may hold a settings.json of its own over the data folder's.
@@ -150,7 +193,41 @@ bool Game::Start() {
     Settings::Faults();
     // Without a window there is no one to show a browser to.
     if (options_.headless) Url::UseRecorder();
-    return LoadStartScene();
+    const std::vector<PrefEntry> startKeys = Prefs::All();
+    if (!LoadStartScene()) return false;
+    return StartRecordedRun(startKeys);
+}
+
+bool Game::StartRecordedRun(const std::vector<PrefEntry>& startKeys) {
+    if (replay_) {
+        recorded_ = RecordedRun::Replay(*engine_, std::move(*replay_));
+        replay_.reset();
+        return true;
+    }
+    if (options_.record.empty()) return true;
+    RecordingHeader h;
+    h.build = MECHA_VERSION;
+    h.data = DataVersion(Assets::DefaultDataDir());
+    h.seed = options_.seed;
+    h.frameTime = options_.fixedDt;
+    h.scene = startScene_;
+    h.clock = SystemRewardClock().Now();
+    h.keys = startKeys;
+    std::string error;
+    recorded_ = RecordedRun::Record(*engine_, options_.record, std::move(h), error);
+    if (!recorded_) {
+        err_ << "mechapolis: --record: " << error << '\n';
+        startFailure_ = kExitUsage;
+        return false;
+    }
+    return true;
+}
+
+void Game::SetReplay(Recording recording) { replay_ = std::make_unique<Recording>(std::move(recording)); }
+
+void Game::StepFrame(float dt) {
+    engine_->Step(dt);
+    if (recorded_) recorded_->AfterFrame();
 }
 
 bool Game::LoadStartScene() {
@@ -166,6 +243,7 @@ bool Game::LoadStartScene() {
         }
         name = build.scenes.front();
     }
+    startScene_ = name;
     const std::vector<std::string> faults = scenes.LoadSceneNow(name);
     if (!faults.empty()) {
         for (const std::string& fault : faults) err_ << fault << '\n';
@@ -176,15 +254,23 @@ bool Game::LoadStartScene() {
 }
 
 int Game::Run() {
-    if (!options_.automate.empty()) return RunAutomated();
-    if (options_.headless) return RunHeadless();
-    return RunWindowed();
+    const int code = !options_.automate.empty() ? RunAutomated() : options_.headless ? RunHeadless() : RunWindowed();
+    if (!recorded_) return code;
+    const int finished = recorded_->Finish(out_, err_);
+    recorded_.reset();
+    return code != kExitOk ? code : finished;
 }
 
 int Game::RunHeadless() {
     Engine& e = *engine_;
-    if (options_.frames) e.RunFrames(*options_.frames, options_.fixedDt);
-    else if (options_.seconds) e.RunSeconds(static_cast<float>(*options_.seconds), options_.fixedDt);
+    const float dt = options_.fixedDt;
+    if (options_.frames) {
+        for (int i = 0; i < *options_.frames && !e.quitRequested(); ++i) StepFrame(dt);
+    } else if (options_.seconds) {
+        // As long as the seconds of frame time, counted as Engine::RunSeconds counts them.
+        const double end = e.time().realtimeSinceStartup + *options_.seconds - 1e-9;
+        while (e.time().realtimeSinceStartup < end && !e.quitRequested()) StepFrame(dt);
+    }
     return kExitOk;
 }
 
@@ -197,13 +283,26 @@ int Game::RunAutomated() {
     }
     AutomationContext ctx(*engine_);
     ctx.frameTime = options_.fixedDt;
+    ctx.stepFrame = [this](float dt) { StepFrame(dt); };
+    if (recorded_) {
+        // A recording holds the input alone: a command that changes the game
+        // another way could not be played back.
+        ctx.beforeCommand = [](const std::string& cmd) {
+            static const std::set<std::string> replayable = {"advance", "get",   "find", "log",    "prefs",  "commands",
+                                                             "quit",    "click", "press", "move",  "release", "text",
+                                                             "key",     "button", "axis", "screenshot"};
+            if (!replayable.count(cmd))
+                throw AutomationError(cmd + " changes the game other than through its input, so a recording could "
+                                            "not play it back; it is refused while --record runs");
+        };
+    }
     if (window) {
         // The frame stays drawn in the back buffer until the next one, so a
         // screenshot command reads what the last step drew.
         ctx.stepFrame = [&](float dt) {
             if (!window->PumpEvents()) engine_->RequestQuit();
             window->Present();
-            engine_->Step(dt);
+            StepFrame(dt);
             DrawFrame(*window);
         };
         ctx.screenshot = [&](const std::string& file) { return SaveScreenshot(*window, file); };
@@ -350,9 +449,11 @@ int Game::RunWindowed() {
     while (!e.quitRequested()) {
         if (!window->PumpEvents()) break;
         const Uint64 now = SDL_GetPerformanceCounter();
-        const float dt = static_cast<float>(static_cast<double>(now - last) / static_cast<double>(frequency));
+        // A recorded run (and its replay) steps at the fixed frame time.
+        const float dt = recorded_ ? options_.fixedDt
+                                   : static_cast<float>(static_cast<double>(now - last) / static_cast<double>(frequency));
         last = now;
-        e.Step(dt);
+        StepFrame(dt);
         DrawFrame(*window);
         ++frames;
         elapsed += dt;

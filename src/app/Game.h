@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "app/CommandLine.h"
+#include "platform/store/PrefsStore.h"
 
 namespace platform {
 class Engine;
@@ -20,6 +21,9 @@ class SceneRenderer;
 }
 
 namespace app {
+
+struct Recording;
+class RecordedRun;
 
 // Runs the whole command line; returns the process exit code.
 int Main(int argc, const char* const* argv);
@@ -37,6 +41,10 @@ public:
     int Run();
 
     platform::Engine& engine() { return *engine_; }
+    // Plays `recording` back (before Start); the options come from it.
+    void SetReplay(Recording recording);
+    // The exit code when Start failed: 2 for a bad command-line value.
+    int startFailure() const { return startFailure_; }
 
 private:
     int RunWindowed();
@@ -53,6 +61,10 @@ private:
     int RunHeadless();
     int RunAutomated();
     bool LoadStartScene();
+    // Sets up --record or --replay once the start scene has loaded.
+    bool StartRecordedRun(const std::vector<platform::PrefEntry>& startKeys);
+    // One frame, then the recorded run's hook.
+    void StepFrame(float dt);
 
     const Options& options_;
     std::ostream& out_;
@@ -62,6 +74,10 @@ private:
     std::filesystem::path profileDir_;
     bool showStats_ = false;
     std::unique_ptr<class FrameUi> ui_;  // the canvases and the F3 figures, made with the first frame
+    std::string startScene_;
+    std::unique_ptr<Recording> replay_;   // until the run starts
+    std::unique_ptr<RecordedRun> recorded_;
+    int startFailure_ = kExitFailure;
 };
 
 // `--check-data`: every scene and template of the data folder; prints each

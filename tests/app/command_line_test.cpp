@@ -111,7 +111,18 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase{{"--window", "10x10"}, "--window"},
                     BadCase{{"--window", "800x-600"}, "--window"},
                     BadCase{{"--screenshot", "a.png"}, "--screenshot: give --frames N or --seconds S"},
-                    BadCase{{"--screenshot", "a.png", "--frames", "1", "--headless"}, "a headless run draws nothing"}));
+                    BadCase{{"--screenshot", "a.png", "--frames", "1", "--headless"}, "a headless run draws nothing"},
+                    BadCase{{"--record", "a.rec", "--replay", "b.rec"}, "--record excludes --replay"},
+                    BadCase{{"--replay", "a.rec", "--seed", "3"}, "--replay: the recording sets the seed"},
+                    BadCase{{"--replay", "a.rec", "--automate", "-"}, "leave out --automate"},
+                    BadCase{{"--record", ""}, "--record"},
+                    BadCase{{"--check-data", "--record", "a.rec"}, "--record and --replay go with a run"}));
+
+TEST(CommandLineTest, AReplayNeedsNothingElseToKnowWhenItEnds) {
+    const ParseResult r = ParseCommandLine({"--headless", "--replay", "run.rec"});
+    EXPECT_FALSE(r.exitCode) << r.err;
+    EXPECT_EQ(r.options.replay, "run.rec");
+}
 
 TEST(CommandLineTest, WindowSizeAndFullscreen) {
     const Options o = ParseCommandLine({"--window", "800x600", "--fullscreen", "--frames", "2", "--screenshot", "s.png"}).options;

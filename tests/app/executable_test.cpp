@@ -10,24 +10,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/GameProcess.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
 const fs::path kFixtures = fs::path(MECHA_SOURCE_DIR) / "tests/app/data";
 
-struct Outcome {
-    int code = -1;
-    std::string out;  // stdout
-    std::string err;  // stderr
-};
-
-std::string Slurp(const fs::path& file) {
-    std::ifstream in(file);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using Outcome = support::GameOutcome;
 
 class ExecutableTest : public testing::Test {
 protected:
@@ -38,20 +29,7 @@ protected:
     void TearDown() override { fs::remove_all(dir_); }
 
     // Runs the binary through the shell: `env` prefixes the command.
-    Outcome Run(const std::string& args, const std::string& env = "") {
-        const fs::path errFile = dir_ / "stderr.txt";
-        const std::string cmd = env + " '" + std::string(MECHA_BINARY) + "' " + args + " 2>'" + errFile.string() + "'";
-        Outcome o;
-        FILE* pipe = ::popen(cmd.c_str(), "r");
-        if (!pipe) return o;
-        char buf[4096];
-        std::size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) o.out.append(buf, n);
-        const int status = ::pclose(pipe);
-        o.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        o.err = Slurp(errFile);
-        return o;
-    }
+    Outcome Run(const std::string& args, const std::string& env = "") { return support::RunGame(args, dir_, env); }
     std::string Profile() const { return "--profile '" + (dir_ / "profile").string() + "'"; }
     std::string Data(const char* which) const { return "--data '" + (kFixtures / which).string() + "'"; }
 

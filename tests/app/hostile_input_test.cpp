@@ -12,27 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "support/GameProcess.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Outcome {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string Slurp(const fs::path& file) {
-    std::ifstream in(file);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void Write(const fs::path& file, const std::string& text) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-}
+using Outcome = support::GameOutcome;
+using support::WriteText;
 
 class HostileInput : public testing::Test {
 protected:
@@ -41,28 +28,12 @@ protected:
                                             testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
-        Write(dir_ / "data/scenes/build.json", R"({"scenes": ["Yard"]})");
-        Write(dir_ / "data/scenes/Yard.json", R"({"roots": [{"name": "Yard"}]})");
+        WriteText(dir_ / "data/scenes/build.json", R"({"scenes": ["Yard"]})");
+        WriteText(dir_ / "data/scenes/Yard.json", R"({"roots": [{"name": "Yard"}]})");
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    Outcome Run(const std::string& args, const std::string& input = "") {
-        const fs::path errFile = dir_ / "stderr.txt";
-        const fs::path inFile = dir_ / "stdin.txt";
-        Write(inFile, input);
-        const std::string cmd = "'" + std::string(MECHA_BINARY) + "' " + args + " <'" + inFile.string() + "' 2>'" +
-                                errFile.string() + "'";
-        Outcome o;
-        FILE* pipe = ::popen(cmd.c_str(), "r");
-        if (!pipe) return o;
-        char buf[4096];
-        std::size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) o.out.append(buf, n);
-        const int status = ::pclose(pipe);
-        o.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;  // a crash is -1
-        o.err = Slurp(errFile);
-        return o;
-    }
+    Outcome Run(const std::string& args, const std::string& input = "") { return support::RunGame(args, dir_, "", input); }
     std::string Data() const { return "--data '" + (dir_ / "data").string() + "'"; }
     std::string Profile() const { return "--profile '" + (dir_ / "profile").string() + "'"; }
 
@@ -90,8 +61,8 @@ class HostileData : public HostileInput, public testing::WithParamInterface<Data
 
 TEST_P(HostileData, CheckDataNamesTheFileAndThePlaceAndExitsOne) {
     const DataCase& c = GetParam();
-    Write(dir_ / "data" / c.file, c.text);
-    Write(dir_ / "data/scenes/Other.json", R"({"roots": [{"name": "Other", "components": [{"type": "NoSuchPart"}]}]})");
+    WriteText(dir_ / "data" / c.file, c.text);
+    WriteText(dir_ / "data/scenes/Other.json", R"({"roots": [{"name": "Other", "components": [{"type": "NoSuchPart"}]}]})");
     const Outcome o = Run("--check-data " + Data());
     EXPECT_EQ(o.code, 1) << o.out << o.err;
     for (const std::string& e : c.expected) EXPECT_NE(o.out.find(e), std::string::npos) << e << "\n" << o.out;
@@ -124,7 +95,7 @@ TEST_F(HostileInput, AHugeBuildListIsCheckedInLinearTime) {
     std::string list = R"({"scenes": ["Yard")";
     for (int i = 0; i < 100000; ++i) list += ",\"S" + std::to_string(i) + "\"";
     list += ",\"Yard\"]}";
-    Write(dir_ / "data/scenes/build.json", list);
+    WriteText(dir_ / "data/scenes/build.json", list);
     const Outcome o = Run("--check-data " + Data());
     EXPECT_EQ(o.code, 1);
     EXPECT_NE(o.out.find("entry 100001: scene 'Yard' is listed twice"), std::string::npos) << o.out.substr(0, 400);

@@ -90,10 +90,20 @@ void InputSystem::OnInput() {
         t.deltaPosition = Vector2(0);
     }
 
+    inFrame_ = true;
     while (!queue_.empty()) {
         Event e = std::move(queue_.front());
         queue_.pop_front();
+        if (e.outside && tap_) tap_(e);
         Apply(e);
+    }
+    if (replaySource_) {
+        std::vector<Event> recorded;
+        replaySource_(recorded);
+        for (Event& e : recorded) {
+            DefineNamed(e);
+            Apply(e);
+        }
     }
 
     const KeyState& primary = keys_[static_cast<int>(KeyCode::Mouse0)];
@@ -344,11 +354,11 @@ void InputSystem::HandleSdlEvent(const SDL_Event& e) {
         case SDL_KEYUP:
             if (e.key.repeat) return;
             if (KeyCode k = KeyCodeFromSdlKey(e.key.keysym.sym); k != KeyCode::None)
-                queue_.push_back(Event{.kind = K::Key, .key = k, .down = e.type == SDL_KEYDOWN});
+                Push(Event{.kind = K::Key, .key = k, .down = e.type == SDL_KEYDOWN});
             return;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) return;  // touches arrive as touches
-            queue_.push_back(Event{.kind = K::PointerBy,
+            Push(Event{.kind = K::PointerBy,
                                    .position = FromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)),
                                    .delta = Vector2(static_cast<float>(e.motion.xrel), -static_cast<float>(e.motion.yrel)) *
                                             pointScale_});
@@ -357,9 +367,9 @@ void InputSystem::HandleSdlEvent(const SDL_Event& e) {
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID) return;
             if (KeyCode k = KeyCodeFromSdlMouseButton(e.button.button); k != KeyCode::None) {
-                queue_.push_back(Event{.kind = K::PointerPlace,
+                Push(Event{.kind = K::PointerPlace,
                                        .position = FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
-                queue_.push_back(Event{.kind = K::Key, .key = k, .down = e.type == SDL_MOUSEBUTTONDOWN});
+                Push(Event{.kind = K::Key, .key = k, .down = e.type == SDL_MOUSEBUTTONDOWN});
             }
             return;
         case SDL_FINGERDOWN:
@@ -370,7 +380,7 @@ void InputSystem::HandleSdlEvent(const SDL_Event& e) {
             if (id < 0) return;
             if (e.type == SDL_FINGERUP) fingerIds_.erase(e.tfinger.fingerId);
             const TouchPhase phase = begin ? TouchPhase::Began : e.type == SDL_FINGERUP ? TouchPhase::Ended : TouchPhase::Moved;
-            queue_.push_back(Event{.kind = K::Touch, .position = FromNormalized(e.tfinger.x, e.tfinger.y), .id = id, .phase = phase});
+            Push(Event{.kind = K::Touch, .position = FromNormalized(e.tfinger.x, e.tfinger.y), .id = id, .phase = phase});
             return;
         }
         case SDL_CONTROLLERDEVICEADDED:
@@ -387,16 +397,16 @@ void InputSystem::HandleSdlEvent(const SDL_Event& e) {
                 SDL_GameControllerClose(it->second);
                 controllers_.erase(it);
             }
-            queue_.push_back(Event{.kind = K::GamepadGone, .id = e.cdevice.which});
+            Push(Event{.kind = K::GamepadGone, .id = e.cdevice.which});
             return;
         case SDL_CONTROLLERAXISMOTION:
-            queue_.push_back(Event{.kind = K::GamepadAxis, .id = e.caxis.which, .axis = e.caxis.axis,
+            Push(Event{.kind = K::GamepadAxis, .id = e.caxis.which, .axis = e.caxis.axis,
                                    .value = std::clamp(e.caxis.value / 32767.0f, -1.0f, 1.0f)});
             return;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
             if (KeyCode k = KeyCodeFromSdlControllerButton(e.cbutton.button); k != KeyCode::None)
-                queue_.push_back(Event{.kind = K::Key, .key = k, .down = e.type == SDL_CONTROLLERBUTTONDOWN});
+                Push(Event{.kind = K::Key, .key = k, .down = e.type == SDL_CONTROLLERBUTTONDOWN});
             return;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseAll();
@@ -408,43 +418,57 @@ void InputSystem::HandleSdlEvent(const SDL_Event& e) {
     }
 }
 
+void InputSystem::DefineNamed(const Event& e) {
+    using K = Event::Kind;
+    if ((e.kind == K::VirtualAxis || e.kind == K::InjectAxis) && !axes_.count(e.name)) DefineAxis(AxisBinding{.name = e.name});
+    if (e.kind == K::VirtualButton && !buttons_.count(e.name)) DefineButton(ButtonBinding{.name = e.name});
+}
+
+void InputSystem::Push(Event e) {
+    e.outside = !inFrame_ && (tap_ || replaySource_);
+    if (e.outside && replaySource_) return;  // a replay plays the recorded input alone
+    DefineNamed(e);
+    queue_.push_back(std::move(e));
+}
+
+void InputSystem::Record(std::function<void(const InputEvent&)> tap) { tap_ = std::move(tap); }
+
+void InputSystem::Replay(std::function<void(std::vector<InputEvent>&)> source) { replaySource_ = std::move(source); }
+
 void InputSystem::SetVirtualAxis(const std::string& name, float value) {
-    if (!axes_.count(name)) DefineAxis(AxisBinding{.name = name});
-    queue_.push_back(Event{.kind = Event::Kind::VirtualAxis, .value = value, .name = name});
+    Push(Event{.kind = Event::Kind::VirtualAxis, .value = value, .name = name});
 }
 
 void InputSystem::SetVirtualButton(const std::string& name, bool down) {
-    if (!buttons_.count(name)) DefineButton(ButtonBinding{.name = name});
-    queue_.push_back(Event{.kind = Event::Kind::VirtualButton, .down = down, .name = name});
+    Push(Event{.kind = Event::Kind::VirtualButton, .down = down, .name = name});
 }
 
 // ---- Injection ----------------------------------------------------------------
 
-void InputSystem::InjectKey(KeyCode key, bool down) { queue_.push_back(Event{.kind = Event::Kind::Key, .key = key, .down = down}); }
+void InputSystem::InjectKey(KeyCode key, bool down) { Push(Event{.kind = Event::Kind::Key, .key = key, .down = down}); }
 
 void InputSystem::InjectAxis(const std::string& name, float value, int frames) {
-    if (!axes_.count(name)) DefineAxis(AxisBinding{.name = name});
-    queue_.push_back(Event{.kind = Event::Kind::InjectAxis, .frames = frames, .value = value, .name = name});
+    Push(Event{.kind = Event::Kind::InjectAxis, .frames = frames, .value = value, .name = name});
 }
 
 void InputSystem::InjectPointerPress(Vector2 position, int button) {
-    queue_.push_back(Event{.kind = Event::Kind::PointerPlace, .position = position});
+    Push(Event{.kind = Event::Kind::PointerPlace, .position = position});
     InjectKey(static_cast<KeyCode>(static_cast<int>(KeyCode::Mouse0) + std::clamp(button, 0, 2)), true);
 }
 
 void InputSystem::InjectPointerMove(Vector2 position) {
-    queue_.push_back(Event{.kind = Event::Kind::PointerTo, .position = position});
+    Push(Event{.kind = Event::Kind::PointerTo, .position = position});
 }
 
 void InputSystem::InjectPointerRelease(Vector2 position, int button) {
-    queue_.push_back(Event{.kind = Event::Kind::PointerTo, .position = position});
+    Push(Event{.kind = Event::Kind::PointerTo, .position = position});
     InjectKey(static_cast<KeyCode>(static_cast<int>(KeyCode::Mouse0) + std::clamp(button, 0, 2)), false);
 }
 
 void InputSystem::InjectTouch(int fingerId, TouchPhase phase, Vector2 position) {
-    queue_.push_back(Event{.kind = Event::Kind::Touch, .position = position, .id = fingerId, .phase = phase});
+    Push(Event{.kind = Event::Kind::Touch, .position = position, .id = fingerId, .phase = phase});
 }
 
-void InputSystem::ReleaseAll() { queue_.push_back(Event{.kind = Event::Kind::ReleaseAll}); }
+void InputSystem::ReleaseAll() { Push(Event{.kind = Event::Kind::ReleaseAll}); }
 
 }  // namespace platform

@@ -26,9 +26,18 @@
 // presses Mouse0 and moves the pointer, so pointer and "Mouse X" code works
 // on phones unchanged. The phone's back key is KeyCode::Escape.
 //
+// Recording and replay: input that comes from outside the frame (the
+// window's events, and injections made between two frames by automation or
+// the autoplay bot) can be tapped as it is applied, and a replay puts the
+// recorded events back in their frames while dropping every outside event
+// of its own. What components queue during a frame (an on-screen joystick's
+// SetVirtualAxis, the releases of a scene change) is the game's own doing:
+// it is never tapped, since the replayed frame queues it again by itself.
+//
 // Main thread only.
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -84,6 +93,20 @@ struct ButtonBinding {
     std::vector<KeyCode> keys;
 };
 
+// One queued input event, as recordings store it.
+struct InputEvent {
+    enum class Kind { Key, PointerPlace, PointerTo, PointerBy, Touch, GamepadAxis, GamepadGone, VirtualAxis, VirtualButton, InjectAxis, ReleaseAll };
+    Kind kind = Kind::Key;
+    KeyCode key = KeyCode::None;
+    bool down = false;
+    Vector2 position{0}, delta{0};
+    int id = 0, axis = 0, frames = 0;
+    float value = 0;
+    TouchPhase phase = TouchPhase::Began;
+    std::string name;
+    bool outside = false;  // queued between frames while a recording or replay runs
+};
+
 class InputSystem : public EngineSystem {
 public:
     explicit InputSystem(Engine& engine);
@@ -94,6 +117,7 @@ public:
     // Input runs before the UI event system and everything else of phase 1.
     int order() const override { return -100; }
     void OnInput() override;
+    void OnRender() override { inFrame_ = false; }  // the frame's last phase
     void OnSceneCleared() override;
 
     // ---- Bindings (the defaults are listed in InputSystem.cpp) ----------
@@ -144,6 +168,14 @@ public:
     // Releases every held key, button and touch (as a lost window focus does).
     void ReleaseAll();
 
+    // ---- Recording and replay --------------------------------------------
+    // From now on every outside event is passed to `tap` as the input phase
+    // applies it, in order (null stops).
+    void Record(std::function<void(const InputEvent&)> tap);
+    // From now on outside events are dropped; each input phase applies, after
+    // the game's own queued events, what `source` adds for this frame (null stops).
+    void Replay(std::function<void(std::vector<InputEvent>&)> source);
+
 private:
     static constexpr std::uint64_t kNever = ~0ull;
     struct KeyState {
@@ -165,18 +197,12 @@ private:
         bool virtualHeld = false;
         std::uint64_t virtualDownFrame = kNever;
     };
-    struct Event {
-        enum class Kind { Key, PointerPlace, PointerTo, PointerBy, Touch, GamepadAxis, GamepadGone, VirtualAxis, VirtualButton, InjectAxis, ReleaseAll };
-        Kind kind;
-        KeyCode key = KeyCode::None;
-        bool down = false;
-        Vector2 position{0}, delta{0};
-        int id = 0, axis = 0, frames = 0;
-        float value = 0;
-        TouchPhase phase = TouchPhase::Began;
-        std::string name;
-    };
+    using Event = InputEvent;
 
+    // Queues an event, marking (or, in a replay, dropping) one from outside the frame.
+    void Push(Event e);
+    // Gives an axis or button named by an event a binding of its own.
+    void DefineNamed(const Event& e);
     void Apply(const Event& e);
     void SetKey(KeyCode key, bool down);
     void MovePointerTo(Vector2 position);
@@ -192,6 +218,9 @@ private:
     Engine& engine_;
     std::uint64_t frame_ = 0;
     std::deque<Event> queue_;
+    bool inFrame_ = false;  // from the input phase to the render phase
+    std::function<void(const InputEvent&)> tap_;
+    std::function<void(std::vector<InputEvent>&)> replaySource_;
     std::vector<KeyState> keys_;
     std::map<std::string, AxisState> axes_;
     std::map<std::string, ButtonState> buttons_;

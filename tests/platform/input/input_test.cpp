@@ -297,4 +297,54 @@ TEST_F(InputTest, UnknownNamesReadAsNothingWithOneWarning) {
     EXPECT_TRUE(Input::GetButtonDown("Nitro"));
 }
 
+// An on-screen stick: queues its axis during every frame, as the game's own input.
+struct StickProbe : Behaviour {
+    float value = 0.5f;
+    void Update() override { Input::SetVirtualAxis("Vertical", value); }
+};
+
+TEST_F(InputTest, RecordingTapsOutsideInputAloneAndAReplayPlaysItInItsFrames) {
+    engine_.CreateGameObject("stick")->AddComponent<StickProbe>();
+    std::vector<std::pair<std::uint64_t, InputEvent>> tapped;
+    in_.Record([&](const InputEvent& e) { tapped.emplace_back(engine_.time().frameCount, e); });
+    Frame();  // the stick queues its axis during the frame: the game's own
+    in_.InjectKey(KeyCode::Space, true);
+    in_.InjectPointerPress(Vector2(100, 50));
+    Frame();
+    in_.InjectKey(KeyCode::Space, false);
+    in_.InjectPointerRelease(Vector2(120, 50));
+    Frame(2);
+    in_.Record(nullptr);
+    ASSERT_EQ(tapped.size(), 6u) << "the key, the pointer's place, press, move and release, the key; never the stick";
+    EXPECT_EQ(tapped[0].first, 2u);
+    EXPECT_EQ(tapped[0].second.kind, InputEvent::Kind::Key);
+    EXPECT_EQ(tapped[1].second.kind, InputEvent::Kind::PointerPlace);
+    EXPECT_EQ(tapped[1].second.position, Vector2(100, 50));
+    EXPECT_EQ(tapped[2].second.key, KeyCode::Mouse0);
+    EXPECT_EQ(tapped[3].first, 3u);
+    EXPECT_FALSE(tapped[3].second.down);
+
+    // The replay drops input from outside and plays the tapped events in their frames.
+    const std::uint64_t offset = engine_.time().frameCount + 1 - tapped[0].first;
+    in_.Replay([&](std::vector<InputEvent>& out) {
+        for (const auto& [frame, e] : tapped)
+            if (frame + offset == engine_.time().frameCount) out.push_back(e);
+    });
+    in_.InjectKey(KeyCode::Escape, true);  // a stray key from the window
+    Frame();
+    EXPECT_FALSE(Input::GetKey(KeyCode::Escape));
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Space));
+    EXPECT_TRUE(in_.pointer().down);
+    EXPECT_EQ(in_.pointer().position, Vector2(100, 50));
+    EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 0.5f) << "the stick still feeds its axis itself";
+    Frame();
+    EXPECT_TRUE(Input::GetKeyUp(KeyCode::Space));
+    EXPECT_TRUE(in_.pointer().up);
+    EXPECT_EQ(in_.pointer().delta, Vector2(20, 0));
+    in_.Replay(nullptr);
+    in_.InjectKey(KeyCode::Escape, true);
+    Frame();
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape)) << "outside input counts again once the replay stops";
+}
+
 }  // namespace

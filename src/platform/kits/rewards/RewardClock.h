@@ -1,8 +1,11 @@
 #pragma once
 // The wall clock the daily rewards run on, in whole UTC seconds since 1970.
 // The game uses the system clock; tests and the automation interface use a
-// clock they set by hand, so a day can pass in a line of code.
+// clock they set by hand, so a day can pass in a line of code. A recorded
+// run (and its replay) pins the system clock to the run's own calendar, so
+// that the days it sees do not depend on when it is played.
 #include <cstdint>
+#include <functional>
 
 namespace platform {
 
@@ -15,6 +18,8 @@ public:
 class SystemRewardClock final : public RewardClock {
 public:
     std::int64_t Now() const override;
+    // From now on every system clock answers `now()` (null: the real clock again).
+    static void Pin(std::function<std::int64_t()> now);
 };
 
 class ManualRewardClock final : public RewardClock {

@@ -1,0 +1,57 @@
+// The stored end-to-end runs (tests/e2e/replays/NAME.rec) replayed through
+// the executable and the shipped data: each must reproduce every state hash
+// it recorded, so a change of the game's behaviour shows here as the hash,
+// second and sub-hash it changed. When the change is meant, record them
+// anew with scripts/record-replays.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/GameProcess.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kReplays = fs::path(MECHA_SOURCE_DIR) / "tests/e2e/replays";
+
+std::vector<std::string> Named(const std::string& extension) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(kReplays, ec))
+        if (entry.path().extension() == extension) names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(StoredReplays, EveryRunHasItsRecordingAndEveryRecordingItsRun) {
+    const std::vector<std::string> runs = Named(".args"), recordings = Named(".rec");
+    EXPECT_FALSE(runs.empty()) << "no NAME.args in " << kReplays;
+    EXPECT_EQ(runs, recordings) << "record the runs with scripts/record-replays; remove a recording with its run";
+}
+
+class StoredReplay : public testing::TestWithParam<std::string> {};
+
+TEST_P(StoredReplay, ReproducesEveryRecordedHash) {
+    const fs::path scratch =
+        fs::temp_directory_path() / ("mecha_stored_replay_" + std::to_string(::getpid()) + "_" + GetParam());
+    fs::create_directories(scratch);
+    const fs::path file = kReplays / (GetParam() + ".rec");
+    const support::GameOutcome o =
+        support::RunGame("--headless --replay '" + file.string() + "' --profile '" + (scratch / "profile").string() + "'", scratch);
+    fs::remove_all(scratch);
+    EXPECT_EQ(o.code, 0) << o.err << "\nThe game no longer plays " << GetParam()
+                         << " as recorded (above: the first hash that differs names where). If the change is meant, "
+                            "record it anew: scripts/record-replays "
+                         << GetParam();
+    EXPECT_NE(o.out.find("replay: all "), std::string::npos) << o.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, StoredReplay, testing::ValuesIn(Named(".rec")),
+                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+
+}  // namespace
