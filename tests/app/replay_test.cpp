@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/Recording.h"
 #include "support/GameProcess.h"
 
 namespace fs = std::filesystem;
@@ -136,18 +137,26 @@ TEST_F(ReplayTest, BrokenOrTruncatedRecordingsAreRefusedNamingFileAndLine) {
         {"truncated", header + "{\"frame\":2,\"input\":[{\"kind\":\"key\",\"key\":\"W\",\"down\":true}]}\n",
          "truncated after line 2: no end line"},
         {"after the end", header + end + "{\"frame\":9,\"input\":[]}\n", "line 3: a line after the end line"},
+        {"axis without its frames",
+         header + "{\"frame\":4,\"input\":[{\"kind\":\"axis\",\"name\":\"Vertical\",\"value\":1}]}\n" + end,
+         "line 2: frame 4: input 0: missing \"frames\""},
     };
     const fs::path file = dir_ / "broken.rec";
     for (const Case& c : cases) {
         WriteText(file, c.text);
-        const GameOutcome o = Replay(file);
-        EXPECT_EQ(o.code, 2) << c.what;
-        EXPECT_NE(o.err.find("mechapolis: --replay: " + file.string() + ": " + c.message), std::string::npos)
-            << c.what << ": " << o.err;
+        app::Recording recording;
+        std::string error;
+        EXPECT_FALSE(app::ReadRecording(file, recording, error)) << c.what;
+        EXPECT_EQ(error.rfind(file.string() + ": " + c.message, 0), 0u) << c.what << ": " << error;
     }
-    const GameOutcome missing = Replay(dir_ / "missing.rec");
-    EXPECT_EQ(missing.code, 2);
-    EXPECT_NE(missing.err.find("missing.rec: cannot be read"), std::string::npos) << missing.err;
+    // The executable refuses them as a bad command line.
+    WriteText(file, cases[9].text);
+    GameOutcome o = Replay(file);
+    EXPECT_EQ(o.code, 2);
+    EXPECT_NE(o.err.find("mechapolis: --replay: " + file.string() + ": truncated after line 2"), std::string::npos) << o.err;
+    o = Replay(dir_ / "missing.rec");
+    EXPECT_EQ(o.code, 2);
+    EXPECT_NE(o.err.find("missing.rec: cannot be read"), std::string::npos) << o.err;
 }
 
 }  // namespace
