@@ -1,6 +1,8 @@
 #include "app/Recording.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdlib>
 #include <cmath>
 #include <limits>
 
@@ -51,7 +53,20 @@ const KindRow& RowOf(Kind kind) {
     return kKinds[0];
 }
 
-json Point(Vector2 v) { return json::array({v.x, v.y}); }
+// A float as the shortest decimal that reads back as the same float (the
+// exact double when a reading through double would round it elsewhere).
+json Num(float v) {
+    char text[32];
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, v);
+    if (ec == std::errc()) {
+        *end = '\0';
+        const double shortest = std::strtod(text, nullptr);
+        if (static_cast<float>(shortest) == v) return shortest;
+    }
+    return static_cast<double>(v);
+}
+
+json Point(Vector2 v) { return json::array({Num(v.x), Num(v.y)}); }
 
 json EventJson(const InputEvent& e) {
     const KindRow& row = RowOf(e.kind);
@@ -62,7 +77,7 @@ json EventJson(const InputEvent& e) {
     if (row.carries & kDelta) j["delta"] = Point(e.delta);
     if (row.carries & kId) j["id"] = e.id;
     if (row.carries & kAxis) j["axis"] = e.axis;
-    if (row.carries & kValue) j["value"] = e.value;
+    if (row.carries & kValue) j["value"] = Num(e.value);
     if (row.carries & kFrames) j["frames"] = e.frames;
     if (row.carries & kPhase)
         for (auto [phase, name] : kPhases)
@@ -247,7 +262,7 @@ bool RecordingWriter::Open(const std::filesystem::path& file, std::string& error
 
 void RecordingWriter::Header(const RecordingHeader& h) {
     json j = {{"recording", kRecordingFormat}, {"build", h.build}, {"data", h.data},       {"seed", h.seed},
-              {"frameTime", h.frameTime},      {"scene", h.scene}, {"screen", {h.screenWidth, h.screenHeight}},
+              {"frameTime", Num(h.frameTime)},      {"scene", h.scene}, {"screen", {h.screenWidth, h.screenHeight}},
               {"clock", h.clock},              {"keys", KeysJson(h.keys)}};
     Line(j.dump(-1, ' ', false, json::error_handler_t::replace));
 }
