@@ -1,4 +1,4 @@
-// The stored end-to-end runs (tests/e2e/replays/NAME.rec) replayed through
+// The stored end-to-end runs (tests/e2e/replays/NAME.rec.gz) replayed through
 // the executable and the shipped data: each must reproduce every state hash
 // it recorded, so a change of the game's behaviour shows here as the hash,
 // second and sub-hash it changed. When the change is meant, record them
@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -19,17 +20,20 @@ namespace {
 
 const fs::path kReplays = fs::path(MECHA_SOURCE_DIR) / "tests/e2e/replays";
 
-std::vector<std::string> Named(const std::string& extension) {
+// The NAMEs of the files NAME + `ending` there, sorted.
+std::vector<std::string> Named(const std::string& ending) {
     std::vector<std::string> names;
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(kReplays, ec))
-        if (entry.path().extension() == extension) names.push_back(entry.path().stem().string());
+    for (const auto& entry : fs::directory_iterator(kReplays, ec)) {
+        const std::string file = entry.path().filename().string();
+        if (file.size() > ending.size() && file.ends_with(ending)) names.push_back(file.substr(0, file.size() - ending.size()));
+    }
     std::sort(names.begin(), names.end());
     return names;
 }
 
 TEST(StoredReplays, EveryRunHasItsRecordingAndEveryRecordingItsRun) {
-    const std::vector<std::string> runs = Named(".args"), recordings = Named(".rec");
+    const std::vector<std::string> runs = Named(".args"), recordings = Named(".rec.gz");
     EXPECT_FALSE(runs.empty()) << "no NAME.args in " << kReplays;
     EXPECT_EQ(runs, recordings) << "record the runs with scripts/record-replays; remove a recording with its run";
 }
@@ -39,8 +43,11 @@ class StoredReplay : public testing::TestWithParam<std::string> {};
 TEST_P(StoredReplay, ReproducesEveryRecordedHash) {
     const fs::path scratch =
         fs::temp_directory_path() / ("mecha_stored_replay_" + std::to_string(::getpid()) + "_" + GetParam());
+    fs::remove_all(scratch);
     fs::create_directories(scratch);
-    const fs::path file = kReplays / (GetParam() + ".rec");
+    const fs::path file = scratch / (GetParam() + ".rec");
+    const fs::path stored = kReplays / (GetParam() + ".rec.gz");
+    ASSERT_EQ(std::system(("gzip -dc '" + stored.string() + "' >'" + file.string() + "'").c_str()), 0) << stored;
     const support::GameOutcome o =
         support::RunGame("--headless --replay '" + file.string() + "' --profile '" + (scratch / "profile").string() + "'", scratch);
     fs::remove_all(scratch);
@@ -51,7 +58,7 @@ TEST_P(StoredReplay, ReproducesEveryRecordedHash) {
     EXPECT_NE(o.out.find("replay: all "), std::string::npos) << o.out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Runs, StoredReplay, testing::ValuesIn(Named(".rec")),
+INSTANTIATE_TEST_SUITE_P(Runs, StoredReplay, testing::ValuesIn(Named(".rec.gz")),
                          [](const testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace
