@@ -26,6 +26,18 @@ const std::string& Field(const StateHash& h, const std::string& name) {
     return none;
 }
 
+// "WHERE differs in F G: F recorded X, replayed Y; ..." or empty when they match.
+std::string Difference(const std::string& where, const StateHash& then, const StateHash& now) {
+    const std::vector<std::string> fields = DifferingFields(then, now);
+    if (fields.empty()) return {};
+    std::string line = where + " differs in";
+    for (const std::string& f : fields) line += " " + f;
+    line += ":";
+    for (const std::string& f : fields) line += " " + f + " recorded " + Field(then, f) + ", replayed " + Field(now, f) + ";";
+    line.pop_back();
+    return line;
+}
+
 }  // namespace
 
 RecordedRun::RecordedRun(Engine& engine, bool replaying, float frameTime, std::int64_t clock)
@@ -104,15 +116,8 @@ void RecordedRun::Compare(const StateHash& now) {
         differences_.push_back(where + ": the recording has no hash of this second");
         return;
     }
-    const StateHash& then = recorded[compared_++];
-    const std::vector<std::string> fields = DifferingFields(then, now);
-    if (fields.empty()) return;
-    std::string line = where + " differs in";
-    for (const std::string& f : fields) line += " " + f;
-    line += ":";
-    for (const std::string& f : fields) line += " " + f + " recorded " + Field(then, f) + ", replayed " + Field(now, f) + ";";
-    line.pop_back();
-    differences_.push_back(line);
+    if (std::string line = Difference(where, recorded[compared_++], now); !line.empty())
+        differences_.push_back(std::move(line));
 }
 
 int RecordedRun::Finish(std::ostream& out, std::ostream& err) {
@@ -120,7 +125,7 @@ int RecordedRun::Finish(std::ostream& out, std::ostream& err) {
     if (!replaying_) {
         WriteHeaderOnce();
         std::string error;
-        if (!writer_.Close(frames, error)) {
+        if (!writer_.Close(frames, ComputeStateHash(engine_, nextSecond_ - 1), error)) {
             err << "mechapolis: --record: " << error << '\n';
             return 1;
         }
@@ -132,11 +137,16 @@ int RecordedRun::Finish(std::ostream& out, std::ostream& err) {
                                std::to_string(recording_.hashes[i].second) + ", frame " +
                                std::to_string(recording_.hashes[i].frame) + "): the replay ended at frame " +
                                std::to_string(frames) + " before it");
-    if (frames != recording_.frames)
+    if (frames != recording_.frames) {
         differences_.push_back("the replay ran " + std::to_string(frames) + " frames, the recording " +
                                std::to_string(recording_.frames));
+    } else {
+        const std::string line = Difference("the final hash (frame " + std::to_string(frames) + ")", recording_.last,
+                                            ComputeStateHash(engine_, nextSecond_ - 1));
+        if (!line.empty()) differences_.push_back(line);
+    }
     if (differences_.empty()) {
-        out << "replay: all " << recording_.hashes.size() << " hashes match over " << frames << " frames\n";
+        out << "replay: all " << recording_.hashes.size() << " hashes and the final state match over " << frames << " frames\n";
         return 0;
     }
     for (const std::string& d : differences_) err << "replay: " << d << '\n';

@@ -273,14 +273,18 @@ void RecordingWriter::Frame(std::uint64_t frame, const std::vector<InputEvent>& 
     Line(json{{"frame", frame}, {"input", input}}.dump(-1, ' ', false, json::error_handler_t::replace));
 }
 
-void RecordingWriter::Hash(const StateHash& h) {
+namespace {
+json HashJson(const StateHash& h) {
     json j = {{"second", h.second}, {"frame", h.frame}};
     for (const auto& [name, value] : h.fields) j[name] = value;
-    Line(json{{"hash", j}}.dump());
+    return j;
 }
+}  // namespace
 
-bool RecordingWriter::Close(std::uint64_t frames, std::string& error) {
-    Line(json{{"end", {{"frames", frames}}}}.dump());
+void RecordingWriter::Hash(const StateHash& h) { Line(json{{"hash", HashJson(h)}}.dump()); }
+
+bool RecordingWriter::Close(std::uint64_t frames, const StateHash& last, std::string& error) {
+    Line(json{{"end", {{"frames", frames}, {"hash", HashJson(last)}}}}.dump());
     out_.close();
     if (out_.fail()) {
         error = file_.string() + ": the recording could not be written whole";
@@ -336,6 +340,7 @@ bool ReadRecording(const std::filesystem::path& file, Recording& out, std::strin
                 out.hashes.push_back(std::move(h));
             } else if (j.contains("end")) {
                 out.frames = CountOf(Member(j["end"], "frames", "end: "), "end: frames");
+                out.last = HashOf(Member(j["end"], "hash", "end: "));
                 if (out.frames < lastFrame)
                     throw Fault{"the end at frame " + std::to_string(out.frames) + " comes before input of frame " +
                                 std::to_string(lastFrame)};

@@ -12,9 +12,10 @@
 //   {"frame":12, "input":[{"kind":"key","key":"Space","down":true}, ...]}
 //   {"hash":{"second":1, "frame":60, "alive":812, "objects":"<hex>", "positions":"<hex>",
 //            "health":"<hex>", "points":"<hex>", "keys":"<hex>"}}
-//   {"end":{"frames":600}}
+//   {"end":{"frames":600, "hash":{"second":10, "frame":600, ...}}}
 //
-// "data" is a hash of every file of the data folder; "clock" the wall-clock
+// The end line carries the state hash after the last frame too, so that a
+// run shorter than a second is compared as well. "data" is a hash of every file of the data folder; "clock" the wall-clock
 // second (UTC) the run started at, on which the game's calendar runs for the
 // whole run; "keys" the saved keys the run started with (a replay starts from
 // them, in memory, and never touches a profile's saved progress).
@@ -49,6 +50,7 @@ struct Recording {
     std::map<std::uint64_t, std::vector<platform::InputEvent>> input;  // by frame
     std::vector<StateHash> hashes;
     std::uint64_t frames = 0;  // from the end line
+    StateHash last;            // the state after the last frame, from the end line
 };
 
 // A hash of every file of the data folder (names and contents), as 16 hex digits.
@@ -62,8 +64,8 @@ public:
     void Header(const RecordingHeader& header);  // the first line
     void Frame(std::uint64_t frame, const std::vector<platform::InputEvent>& events);
     void Hash(const StateHash& hash);
-    // Writes the end line; false when any write failed.
-    bool Close(std::uint64_t frames, std::string& error);
+    // Writes the end line with the state after the last frame; false when any write failed.
+    bool Close(std::uint64_t frames, const StateHash& last, std::string& error);
 
 private:
     void Line(const std::string& text);

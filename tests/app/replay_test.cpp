@@ -80,7 +80,7 @@ TEST_F(ReplayTest, RecordedRunReplaysToEveryHashTwiceOver) {
     for (int round = 0; round < 2; ++round) {
         const GameOutcome replay = Replay(recording());
         EXPECT_EQ(replay.code, 0) << "round " << round << ": " << replay.err;
-        EXPECT_NE(replay.out.find("replay: all 3 hashes match over 214 frames"), std::string::npos) << replay.out;
+        EXPECT_NE(replay.out.find("replay: all 3 hashes and the final state match over 214 frames"), std::string::npos) << replay.out;
     }
     EXPECT_FALSE(fs::exists(dir_ / "viewer" / "prefs.db")) << "a replay keeps what it saves in memory";
 }
@@ -96,6 +96,7 @@ TEST_F(ReplayTest, ChangedInputOrDataIsNamedByHashSecondAndField) {
     EXPECT_NE(o.err.find("replay: hash 1 (second 1, frame 60) differs in positions: positions recorded "),
               std::string::npos)
         << o.err;
+    EXPECT_NE(o.err.find("replay: the final hash (frame 214) differs in positions"), std::string::npos) << o.err;
 
     // Civilians made weaker in the data: their health, not their walk, differs.
     fs::copy(fs::path(MECHA_SOURCE_DIR) / "data", dir_ / "data", fs::copy_options::recursive);
@@ -112,7 +113,8 @@ TEST_F(ReplayTest, BrokenOrTruncatedRecordingsAreRefusedNamingFileAndLine) {
     const std::string header =
         R"({"recording":1,"build":"0.1.0","data":"0","seed":1,"frameTime":0.016,"scene":"GamePlay","screen":[1280,720],"clock":0,"keys":{}})"
         "\n";
-    const std::string end = "{\"end\":{\"frames\":10}}\n";
+    const std::string hash = R"({"second":0,"frame":10,"alive":"1","objects":"0","positions":"0","health":"0","points":"0","keys":"0"})";
+    const std::string end = "{\"end\":{\"frames\":10,\"hash\":" + hash + "}}\n";
     struct Case {
         const char* what;
         std::string text;
@@ -136,6 +138,7 @@ TEST_F(ReplayTest, BrokenOrTruncatedRecordingsAreRefusedNamingFileAndLine) {
          "line 2: hash: missing \"alive\""},
         {"truncated", header + "{\"frame\":2,\"input\":[{\"kind\":\"key\",\"key\":\"W\",\"down\":true}]}\n",
          "truncated after line 2: no end line"},
+        {"end without the final hash", header + "{\"end\":{\"frames\":10}}\n", "line 2: end: missing \"hash\""},
         {"after the end", header + end + "{\"frame\":9,\"input\":[]}\n", "line 3: a line after the end line"},
         {"axis without its frames",
          header + "{\"frame\":4,\"input\":[{\"kind\":\"axis\",\"name\":\"Vertical\",\"value\":1}]}\n" + end,
