@@ -306,7 +306,8 @@ def level_panel():
     arrows = [
         button("Left", "<", (-560, -10), (100, 120), BLUE, [call(M, "Left", "LevelSelection")], 56),
         button("Right", ">", (560, -10), (100, 120), BLUE, [call(M, "Right", "LevelSelection")], 56),
-        button("Play", "PLAY", (0, -305), (360, 84), GREEN, [call(M, "PlayLevel", "LevelSelection")], 38, active=False),
+        # Bottom right, clear of the grid and above the ad banner along the bottom edge.
+        button("Play", "PLAY", (520, -225), (200, 84), GREEN, [call(M, "PlayLevel", "LevelSelection")], 38, active=False),
     ]
     return panel("Levels", [label("Title", "SELECT LEVEL", (0, 300), (700, 80), 52, GOLD),
                             back_button(p, [call(M, "Level_Selection_2", MENU)])] + pages + arrows + [focus_frame()],

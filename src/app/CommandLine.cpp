@@ -7,6 +7,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/Autoplay.h"
 #include "platform/core/Time.h"
 
 namespace app {
@@ -90,6 +91,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     cli.add_option("--window", windowText, "Window size in screen points (default from settings, 1280x720)")
         ->type_name("WxH");
     cli.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen (F11 toggles)");
+    cli.add_option("--autoplay", o.autoplay,
+                   "The bot plays from the first scene to GOAL: classic:N, task:N, free[:S], buy:N, daily or video")
+        ->type_name("GOAL");
+    cli.add_option("--autoplay-shots", o.autoplayShots, "With --autoplay: save the screen before each press into DIR")
+        ->type_name("DIR");
+    std::string clockText;
+    cli.add_option("--clock-offset", clockText, "Seconds added to the wall clock the daily rewards read")
+        ->type_name("S");
 
     auto* prefs = cli.add_subcommand("prefs", "Inspect or change the saved progress of the profile");
     prefs->require_subcommand(1);
@@ -154,6 +163,24 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 Bad("--window", "a size WxH of 64 to 16384 points each, e.g. 1280x720", windowText);
             o.window = std::pair{w, h};
         }
+        if (!clockText.empty()) {
+            // Ten years either way is room for every test of the daily cycle.
+            constexpr std::int64_t kMaxOffset = 10LL * 366 * 24 * 3600;
+            std::int64_t s = 0;
+            if (!ParseWhole(clockText, s) || s < -kMaxOffset || s > kMaxOffset)
+                Bad("--clock-offset", "a whole number of seconds within ten years (" + std::to_string(kMaxOffset) + ")",
+                    clockText);
+            o.clockOffset = s;
+        }
+        if (!o.autoplay.empty()) {
+            AutoplayGoal goal;
+            std::string why;
+            if (!ParseAutoplayGoal(o.autoplay, goal, why)) throw BadValue{"--autoplay: " + why};
+            if (!o.automate.empty()) throw BadValue{"--autoplay: the bot and --automate both drive the game; pick one"};
+            if (o.frames) throw BadValue{"--autoplay: the bot ends the run itself; --seconds S sets its time limit"};
+        }
+        if (!o.autoplayShots.empty() && o.autoplay.empty())
+            throw BadValue{"--autoplay-shots: only with --autoplay GOAL"};
         if (!typeText.empty()) {
             if (typeText == "int") o.prefsType = PrefsType::Int;
             else if (typeText == "float") o.prefsType = PrefsType::Float;
@@ -163,7 +190,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         for (auto [option, value] : {std::pair{"--profile", &o.profile}, std::pair{"--data", &o.data},
                                      std::pair{"--scene", &o.scene}, std::pair{"--automate", &o.automate},
                                      std::pair{"--screenshot", &o.screenshot},
-                                     std::pair{"--record", &o.record}, std::pair{"--replay", &o.replay}}) {
+                                     std::pair{"--record", &o.record}, std::pair{"--replay", &o.replay},
+                                     std::pair{"--autoplay", &o.autoplay}, std::pair{"--autoplay-shots", &o.autoplayShots}}) {
             if (cli.count(option) && value->empty()) Bad(option, "a non-empty value", "");
         }
 
@@ -192,7 +220,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         }
         if ((!o.record.empty() || !o.replay.empty()) && o.command != Command::Run)
             throw BadValue{"--record and --replay go with a run, not with --check-data, --version, --list-components or prefs"};
-        const bool ends = o.frames || o.seconds || !o.automate.empty() || !o.replay.empty();
+        const bool ends = o.frames || o.seconds || !o.automate.empty() || !o.replay.empty() || !o.autoplay.empty();
         if (!o.screenshot.empty() && o.command == Command::Run) {
             if (o.headless)
                 throw BadValue{"--screenshot: a headless run draws nothing; leave out --headless (with no display the "

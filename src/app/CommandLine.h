@@ -47,6 +47,9 @@ struct Options {
     std::string replay;               // play a recorded run again and compare its hashes
     std::optional<std::pair<int, int>> window;  // --window WxH: the window's size in screen points
     bool fullscreen = false;
+    std::string autoplay;             // --autoplay GOAL: the bot plays to the goal (app/Autoplay.h)
+    std::string autoplayShots;        // --autoplay-shots DIR: a PNG of the screen before each of the bot's presses
+    std::int64_t clockOffset = 0;     // --clock-offset S: seconds added to the wall clock the daily rewards read
 
     // prefs subcommands
     std::string prefsKey;

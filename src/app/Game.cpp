@@ -13,6 +13,7 @@
 #include <SDL.h>
 
 #include "app/Automation.h"
+#include "app/Autoplay.h"
 #include "app/PrefsCommand.h"
 #include "app/RecordedRun.h"
 #include "app/Window.h"
@@ -193,6 +194,7 @@ bool Game::Start() {
     Settings::Faults();
     // Without a window there is no one to show a browser to.
     if (options_.headless) Url::UseRecorder();
+    SystemRewardClock::SetOffset(options_.clockOffset);
     const std::vector<PrefEntry> startKeys = Prefs::All();
     if (!LoadStartScene()) return false;
     return StartRecordedRun(startKeys);
@@ -254,7 +256,10 @@ bool Game::LoadStartScene() {
 }
 
 int Game::Run() {
-    const int code = !options_.automate.empty() ? RunAutomated() : options_.headless ? RunHeadless() : RunWindowed();
+    const int code = !options_.autoplay.empty()   ? RunAutoplay()
+                     : !options_.automate.empty() ? RunAutomated()
+                     : options_.headless          ? RunHeadless()
+                                                  : RunWindowed();
     if (!recorded_) return code;
     const int finished = recorded_->Finish(out_, err_);
     recorded_.reset();
@@ -333,6 +338,81 @@ int Game::RunAutomated() {
     return kExitOk;
 }
 
+int Game::RunAutoplay() {
+    AutoplayGoal goal;
+    std::string why;
+    if (!ParseAutoplayGoal(options_.autoplay, goal, why)) {
+        err_ << "mechapolis: --autoplay: " << why << '\n';
+        return kExitUsage;
+    }
+    std::unique_ptr<Window> window;
+    if (!options_.headless) {
+        window = OpenWindow();
+        if (!window) return kExitFailure;
+        AttachWindow(*window);
+    }
+    if (!options_.autoplayShots.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(options_.autoplayShots, ec);
+        if (ec) {
+            err_ << "mechapolis: --autoplay-shots: cannot make " << options_.autoplayShots << ": " << ec.message() << '\n';
+            return kExitFailure;
+        }
+    }
+    Engine& e = *engine_;
+    Autoplay bot(e, goal, out_);
+    // Half an hour of game time is room for the longest level and its menus.
+    const double limit = options_.seconds.value_or(30 * 60);
+    const float dt = options_.fixedDt;
+    // In a window someone may be watching: the frames keep to real time.
+    // Offscreen and headless runs go as fast as they can.
+    const bool paced = window && !window->offscreen();
+    const Uint64 frequency = SDL_GetPerformanceFrequency();
+    int shots = 0;
+    if (window) DrawFrame(*window);
+    while (!bot.finished()) {
+        const Uint64 start = SDL_GetPerformanceCounter();
+        if (window && !window->PumpEvents()) {
+            bot.Fail("the window was closed");
+            break;
+        }
+        if (e.quitRequested()) {
+            bot.Fail("the game quit");
+            break;
+        }
+        if (e.time().unscaledTime >= limit) {
+            bot.Fail("time limit: " + std::to_string(static_cast<long long>(limit)) + " s");
+            break;
+        }
+        bot.BeforeFrame();
+        if (window && bot.pressedThisFrame() && !options_.autoplayShots.empty()) {
+            // What the player saw when the bot chose to press.
+            char name[32];
+            std::snprintf(name, sizeof name, "%03d-", ++shots);
+            std::string target = bot.lastTarget();
+            std::replace(target.begin(), target.end(), '/', '_');
+            std::replace(target.begin(), target.end(), ' ', '_');
+            const std::string file = (std::filesystem::path(options_.autoplayShots) / (name + target.substr(1) + ".png")).string();
+            if (const std::string fault = SaveScreenshot(*window, file); !fault.empty()) e.log().Error("--autoplay-shots: " + fault);
+        }
+        if (bot.finished()) break;
+        if (window) window->Present();
+        e.Step(dt);
+        if (window) DrawFrame(*window);
+        if (paced) {
+            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(frequency);
+            if (spent < dt) SDL_Delay(static_cast<Uint32>((dt - spent) * 1000.0));
+        }
+    }
+    if (window && !options_.screenshot.empty()) {
+        if (const std::string fault = SaveScreenshot(*window, options_.screenshot); !fault.empty()) {
+            err_ << "mechapolis: --screenshot: " << fault << '\n';
+            return kExitFailure;
+        }
+    }
+    return bot.exitCode();
+}
+
 std::unique_ptr<Window> Game::OpenWindow() {
     Window::Settings settings;
     settings.width = Settings::GetInt("display.width", settings.width);
@@ -344,7 +424,7 @@ std::unique_ptr<Window> Game::OpenWindow() {
     settings.height = std::clamp(settings.height, 64, 16384);
     std::string why;
     // A screenshot needs no display: it is drawn offscreen when there is none.
-    if (!options_.screenshot.empty() && !Window::DisplayAvailable(why)) {
+    if ((!options_.screenshot.empty() || !options_.autoplayShots.empty()) && !Window::DisplayAvailable(why)) {
         settings.offscreen = true;
         settings.fullscreen = false;
     }

@@ -60,6 +60,8 @@ private:
     std::string SaveScreenshot(Window& window, const std::string& file);
     int RunHeadless();
     int RunAutomated();
+    // --autoplay: the bot plays between frames until its goal ends the run.
+    int RunAutoplay();
     bool LoadStartScene();
     // Sets up --record or --replay once the start scene has loaded.
     bool StartRecordedRun(const std::vector<platform::PrefEntry>& startKeys);

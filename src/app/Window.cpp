@@ -23,6 +23,7 @@ bool EnvSet(const char* name) {
 
 struct Window::Impl {
     std::unique_ptr<platform::GlContext> gl;
+    bool offscreen = false;
 };
 
 bool Window::DisplayAvailable(std::string& why) {
@@ -41,6 +42,7 @@ std::unique_ptr<Window> Window::Open(const Settings& settings, std::string& erro
     o.fullscreen = settings.fullscreen;
     o.vsync = settings.vsync;
     auto impl = std::make_unique<Impl>();
+    impl->offscreen = settings.offscreen;
     impl->gl = platform::GlContext::Open(o, error);
     if (!impl->gl) {
         error = "no display: " + error + ".\n" + kNoDisplayHelp;
@@ -72,5 +74,10 @@ void Window::Present() { impl_->gl->Swap(); }
 int Window::width() const { return impl_->gl->drawableWidth(); }
 int Window::height() const { return impl_->gl->drawableHeight(); }
 platform::GlContext& Window::gl() { return *impl_->gl; }
+
+bool Window::offscreen() const {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return impl_->offscreen || (driver && std::string(driver) == "offscreen");
+}
 
 }  // namespace app

@@ -48,6 +48,8 @@ public:
     int width() const;
     int height() const;
     platform::GlContext& gl();
+    // Whether nobody can see it: opened offscreen, or on SDL's offscreen driver.
+    bool offscreen() const;
 
     // Whether a display can be reached at all: a display server named in the
     // environment, or an SDL video driver chosen that needs none.

@@ -20,6 +20,10 @@ public:
     std::int64_t Now() const override;
     // From now on every system clock answers `now()` (null: the real clock again).
     static void Pin(std::function<std::int64_t()> now);
+    // Seconds added to the system clock for the whole process (the
+    // executable's --clock-offset, so a test can let a day pass); default 0.
+    static void SetOffset(std::int64_t seconds);
+    static std::int64_t offset();
 };
 
 class ManualRewardClock final : public RewardClock {
