@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <ostream>
+#include <set>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -17,6 +18,8 @@
 #include "platform/nav/NavMeshSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
@@ -492,7 +495,21 @@ bool Autoplay::Level() {
     if (Shown("/HUD/OpenWorldInfoPanel")) return Press("/HUD/OpenWorldInfoPanel/Close");
     if (Shown("/HUD/MessagePrompt")) return Press("/HUD/MessagePrompt/Close");
     if (Shown("/HUD/LoadingDialog") || Shown("/HUD/CutsceneDialogue")) return true;
-    if (playStarted_ < 0) playStarted_ = engine_.time().time;
+    if (playStarted_ < 0) {
+        // The level is in play: which one, the form on the field and its paint.
+        playStarted_ = engine_.time().time;
+        Fields f;
+        f.j["level"] = levelNo;
+        if (GameObject* player = engine_.FindWithTag("Player")) {
+            f.j["form"] = player->Path();
+            std::set<std::string> paints;
+            for (MeshRenderer* part : player->GetComponentsInChildren<MeshRenderer>())
+                for (const Ref<Material>& m : part->sharedMaterials)  // read as they are, never copied
+                    if (m) paints.insert(m->name);
+            f.j["materials"] = paints;
+        }
+        Emit("play", f);
+    }
     if (goal_.kind == Kind::Free && goal_.number > 0 && engine_.time().time - playStarted_ >= goal_.number) {
         Fields f;
         f.j["points"] = TextAt("/HUD/FreeModeBar/FreeModePTS");
