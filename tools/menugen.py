@@ -203,6 +203,9 @@ def consent_scene():
 
 # ---- Main menu ----------------------------------------------------------------------
 LEVELS = 50
+# The lowest row of buttons of a panel: above the ad banner, which takes the
+# bottom 90 canvas units (ads.bannerHeight) and every tap there.
+BOTTOM_ROW = -225
 PAGES = [(0, 20), (20, 40), (40, 50)]
 ALT_LEVELS = 15
 
@@ -226,7 +229,7 @@ def main_panel():
     ]
     for i, (n, cap, clicks) in enumerate(bottom):
         rocks = [{"type": "ButtonEffect"}] if n in ("Daily", "FreeCoins") else None
-        rows.append(button(n, cap, (-460 + i * 230, -290), (210, 72), GREY if n != "Exit" else RED, clicks, 22,
+        rows.append(button(n, cap, (-460 + i * 230, BOTTOM_ROW), (210, 72), GREY if n != "Exit" else RED, clicks, 22,
                            extra=rocks))
     settings = node("Settings", [rt((20, -20), (560, 80), (0, 1), (0, 1), (0, 1)), image(PANEL)], [
         label("MusicLabel", "MUSIC", (-215, 0), (100, 60), 22),
@@ -306,8 +309,8 @@ def level_panel():
     arrows = [
         button("Left", "<", (-560, -10), (100, 120), BLUE, [call(M, "Left", "LevelSelection")], 56),
         button("Right", ">", (560, -10), (100, 120), BLUE, [call(M, "Right", "LevelSelection")], 56),
-        # Bottom right, clear of the grid and above the ad banner along the bottom edge.
-        button("Play", "PLAY", (520, -225), (200, 84), GREEN, [call(M, "PlayLevel", "LevelSelection")], 38, active=False),
+        # Bottom right, clear of the grid and above the ad banner.
+        button("Play", "PLAY", (520, BOTTOM_ROW), (200, 84), GREEN, [call(M, "PlayLevel", "LevelSelection")], 38, active=False),
     ]
     return panel("Levels", [label("Title", "SELECT LEVEL", (0, 300), (700, 80), 52, GOLD),
                             back_button(p, [call(M, "Level_Selection_2", MENU)])] + pages + arrows + [focus_frame()],
@@ -336,10 +339,10 @@ def robot_panels():
         button("Right", ">", (80, 0), (100, 120), BLUE, vs("right"), 56),
         node("Lock", [rt((-240, -40), (300, 70)), image(DIM)], [node("Text", [rt((0, 0), (300, 70)), text("LOCKED", 34, RED)])],
              active=False),
-        node("Prices", [rt((-240, -215), (400, 50))], [
+        node("Prices", [rt((-240, -150), (400, 50))], [
             label("Price%d" % r, "%d COINS" % ROBOTS[r][3], (0, 0), (400, 50), 30, GOLD, active=False) for r in (1, 2, 3)]),
-        button("Unlock", "UNLOCK", (-240, -290), (300, 80), GOLD, vs("unlock"), 32, active=False),
-        button("Next", "SELECT", (-240, -290), (300, 80), GREEN, [call(M, "Mode_Selection", MENU)], 32),
+        button("Unlock", "UNLOCK", (-240, BOTTOM_ROW), (300, 80), GOLD, vs("unlock"), 32, active=False),
+        button("Next", "SELECT", (-240, BOTTOM_ROW), (300, 80), GREEN, [call(M, "Mode_Selection", MENU)], 32),
         panel("Confirm", [node("Box", [rt((0, 0), (620, 300)), image(PANEL)], [
             label("Text", "Unlock this robot with coins?", (0, 70), (580, 80), 32),
             button("Yes", "YES", (-140, -70), (220, 80), GREEN, vs("yes"), 32),
@@ -400,10 +403,10 @@ def second_map():
         panel("Main", [label("Title", "THE OUTSKIRTS", (0, 250), (900, 90), 60, GOLD),
                        button("Levels", "LEVELS", (0, 60), (420, 90), GREEN, ui("LevelSelection"), 36),
                        button("Garage", "MY ROBOT", (0, -45), (420, 80), BLUE, ui("PlayButton"), 30),
-                       button("Rate", "RATE US", (-330, -290), (200, 70), GREY, ui("RateUs"), 22),
-                       button("More", "MORE GAMES", (-110, -290), (200, 70), GREY, ui("MoreBtn"), 22),
-                       button("Privacy", "PRIVACY", (110, -290), (200, 70), GREY, ui("PrivacyPolicy"), 22),
-                       button("Exit", "EXIT", (330, -290), (200, 70), RED, ui("ExitGame"), 22),
+                       button("Rate", "RATE US", (-330, BOTTOM_ROW), (200, 70), GREY, ui("RateUs"), 22),
+                       button("More", "MORE GAMES", (-110, BOTTOM_ROW), (200, 70), GREY, ui("MoreBtn"), 22),
+                       button("Privacy", "PRIVACY", (110, BOTTOM_ROW), (200, 70), GREY, ui("PrivacyPolicy"), 22),
+                       button("Exit", "EXIT", (330, BOTTOM_ROW), (200, 70), RED, ui("ExitGame"), 22),
                        button("City", "BACK TO THE CITY", (0, -150), (420, 80), GREY,
                               [call(p, "Hide", "MenuPanel"), call(M, "Main_Menu", MENU)], 28)]),
         panel("Levels", [label("Title", "OUTSKIRTS LEVELS", (0, 290), (900, 80), 52, GOLD),

@@ -14,6 +14,7 @@
 #include "platform/core/Transform.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/KeyCode.h"
+#include "platform/kits/QualitySettings.h"
 #include "platform/nav/NavMeshPath.h"
 #include "platform/nav/NavMeshSystem.h"
 #include "platform/render/Camera.h"
@@ -25,6 +26,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
 namespace app {
@@ -112,12 +114,13 @@ bool ParseAutoplayGoal(const std::string& text, AutoplayGoal& goal, std::string&
         {"classic", AutoplayGoal::Kind::Classic, true, true}, {"task", AutoplayGoal::Kind::Task, true, true},
         {"free", AutoplayGoal::Kind::Free, false, true},      {"buy", AutoplayGoal::Kind::Buy, true, true},
         {"daily", AutoplayGoal::Kind::Daily, false, false},   {"video", AutoplayGoal::Kind::Video, false, false},
+        {"settings", AutoplayGoal::Kind::Settings, false, false}, {"menu", AutoplayGoal::Kind::Menu, false, false},
     };
     const Known* found = nullptr;
     for (const Known& k : kinds)
         if (kind == k.name) found = &k;
     if (!found) {
-        error = "unknown goal '" + kind + "': expected classic:N, task:N, free[:S], buy:N, daily or video";
+        error = "unknown goal '" + kind + "': expected classic:N, task:N, free[:S], buy:N, daily, video, settings or menu";
         return false;
     }
     goal.kind = found->kind;
@@ -137,8 +140,9 @@ bool ParseAutoplayGoal(const std::string& text, AutoplayGoal& goal, std::string&
         if (parts[i] == "idle") goal.idle = true;
         else if (parts[i] == "restart") goal.restart = true;
         else if (parts[i] == "next") goal.next = true;
+        else if (parts[i] == "unarmed") goal.unarmed = true;
         else {
-            error = "unknown goal option '" + parts[i] + "': expected idle, restart or next";
+            error = "unknown goal option '" + parts[i] + "': expected idle, unarmed, restart or next";
             return false;
         }
     }
@@ -194,37 +198,50 @@ std::string Autoplay::TextAt(const std::string& path) const {
     return text ? text->text : std::string();
 }
 
-bool Autoplay::Press(const std::string& path) {
+Autoplay::Readiness Autoplay::Ready(const std::string& path) {
     GameObject* go = At(path);
-    if (!go || !go->activeInHierarchy()) return false;
+    if (!go || !go->activeInHierarchy()) return Readiness::Absent;
     auto* button = go->GetComponent<Button>();
     auto* rect = go->GetComponent<RectTransform>();
-    if (!button || !rect || !button->interactable) return false;
-    const Rect r = rect->ScreenRect();
+    if (!button || !rect || !button->interactable) return Readiness::Absent;
     // Held still: its centre stays put (a button may pulse in size and still be pressed).
-    const Vector2 centre = r.center();
+    const Vector2 centre = rect->ScreenRect().center();
     if (candidate_ != path || glm::distance(centre, candidateCentre_) > 1.5f) {
         candidate_ = path;
-        candidateCentre_ = centre;
         candidateFrames_ = 0;
         coveredSince_ = -1;
     }
     candidateCentre_ = centre;
-    if (++candidateFrames_ < kStillFrames) return true;  // waits for it to hold still
+    if (++candidateFrames_ < kStillFrames) return Readiness::Waiting;
     GameObject* hit = engine_.System<EventSystem>().Raycast(centre);
     if (!IsUnder(hit, *go)) {
         const double t = engine_.time().unscaledTime;
         if (coveredSince_ < 0) coveredSince_ = t;
         if (t - coveredSince_ > kCoveredSeconds)
             Fail(path + " stays covered by " + (hit ? hit->Path() : std::string("nothing that takes a tap")));
-        return true;
+        return Readiness::Waiting;
     }
+    return Readiness::Ready;
+}
+
+bool Autoplay::Press(const std::string& path) {
+    const Readiness ready = Ready(path);
+    if (ready != Readiness::Ready) return ready == Readiness::Waiting;
+    GameObject* go = At(path);
+    const Rect r = go->GetComponent<RectTransform>()->ScreenRect();
+    const Vector2 centre = r.center();
     Fields f;
     f.j["target"] = path;
     f.j["rect"] = RectJson(r);
+    auto colour = [](const Image* image) {
+        return json::array({std::round(image->color.r * 255), std::round(image->color.g * 255),
+                            std::round(image->color.b * 255), std::round(image->color.a * 255)});
+    };
+    if (const Image* image = go->GetComponent<Image>()) f.j["color"] = colour(image);
     if (GameObject* panel = PanelOf(*go)) {
         f.j["panel"] = panel->Path();
         f.j["panelRect"] = RectJson(panel->GetComponent<RectTransform>()->ScreenRect());
+        f.j["panelColor"] = colour(panel->GetComponent<Image>());
     }
     Emit("press", f);
     engine_.System<InputSystem>().InjectPointerPress(centre);
@@ -338,8 +355,60 @@ bool Autoplay::Menu() {
         return Press("/Canvas/RewardedVideo/Box/Close");
     }
     if (goal_.kind == Kind::Video) return Press("/Canvas/Main/FreeCoins");
+    if (goal_.kind == Kind::Settings || goal_.kind == Kind::Menu) return Settings();
     if (goal_.kind == Kind::Buy) return RobotBay();
     return MenuPlay();
+}
+
+// The settings strip of the main menu: `settings` turns the music down to a
+// quarter (a tap on the slider), mutes and picks the lowest quality; `menu`
+// only reports what the strip shows.
+bool Autoplay::Settings() {
+    const std::string strip = "/Canvas/Main/Settings";
+    if (!Shown("/Canvas/Main")) return Press("/Canvas/Modes/Back") || Press("/Canvas/Robots/Back") || true;
+    auto report = [&] {
+        Fields f;
+        GameObject* slider = At(strip + "/MusicSlider");
+        if (const auto* s = slider ? slider->GetComponent<Slider>() : nullptr) f.j["music"] = std::round(s->value() * 100.0f) / 100.0f;
+        f.j["mute"] = Shown(strip + "/Mute/Off") ? "off" : Shown(strip + "/Mute/On") ? "on" : "";
+        f.j["quality"] = QualitySettings::names().at(static_cast<std::size_t>(QualitySettings::GetQualityLevel()));
+        f.j["coins"] = TextAt("/Canvas/Main/Coins/Value");
+        Reached(f);
+    };
+    if (goal_.kind == AutoplayGoal::Kind::Menu) {
+        // Once the menu has held still, so what it shows is what it loaded.
+        if (Ready(strip + "/Mute") == Readiness::Ready) report();
+        return true;
+    }
+    if (settingsStep_ == 0) {
+        GameObject* slider = At(strip + "/MusicSlider");
+        auto* rect = slider ? slider->GetComponent<RectTransform>() : nullptr;
+        if (!rect || !slider->activeInHierarchy()) return true;
+        const Rect r = rect->ScreenRect();
+        const Vector2 at{r.x + r.width * 0.25f, r.center().y};
+        if (engine_.System<EventSystem>().Raycast(at) == nullptr) return true;
+        Fields f;
+        f.j["target"] = slider->Path();
+        f.j["rect"] = RectJson(r);
+        f.j["at"] = json::array({std::round(at.x), std::round(at.y)});
+        Emit("press", f);
+        engine_.System<InputSystem>().InjectPointerPress(at);
+        releaseAt_ = at;
+        pressedThisFrame_ = true;
+        lastTarget_ = slider->Path();
+        settingsStep_ = 1;
+        return true;
+    }
+    if (settingsStep_ == 1) {
+        if (Press(strip + "/Mute") && releaseAt_) settingsStep_ = 2;
+        return true;
+    }
+    if (settingsStep_ == 2) {
+        if (Press(strip + "/QualityLo") && releaseAt_) settingsStep_ = 3;
+        return true;
+    }
+    report();
+    return true;
 }
 
 bool Autoplay::RobotBay() {
@@ -348,8 +417,16 @@ bool Autoplay::RobotBay() {
         if (Shown("/Canvas/Modes") && bought_) {
             Fields f;
             f.j["coins"] = TextAt("/Canvas/Main/Coins/Value");
-            Reached(f);
-            return true;
+            if (!goal_.next) {
+                Reached(f);
+                return true;
+            }
+            // On with the robot just chosen into classic level 1, to its first moment of play.
+            Emit("bought", f);
+            goal_.kind = AutoplayGoal::Kind::Classic;
+            goal_.number = 1;
+            reachAtPlay_ = true;
+            return MenuPlay();
         }
         return Press("/Canvas/Main/Robots") || Press("/Canvas/Modes/Back") || Press("/Canvas/Levels/Back");
     }
@@ -448,7 +525,8 @@ bool Autoplay::Level() {
             return true;
         }
         if (goal_.restart && restarts_ == 0) {
-            if (lastTarget_ != "/HUD/LoseDialog/Restart") {
+            if (!lostReported_) {
+                lostReported_ = true;
                 Fields f;
                 f.j["reason"] = reason;
                 f.j["level"] = levelNo;
@@ -456,8 +534,9 @@ bool Autoplay::Level() {
             }
             if (Press("/HUD/LoseDialog/Restart") && releaseAt_) {
                 ++restarts_;
+                lostReported_ = false;
                 playStarted_ = -1;
-                goal_.idle = false;  // the second try is played
+                goal_.idle = goal_.unarmed = false;  // the second try is played
             }
             return true;
         }
@@ -509,6 +588,10 @@ bool Autoplay::Level() {
             f.j["materials"] = paints;
         }
         Emit("play", f);
+        if (reachAtPlay_) {
+            Reached(f);
+            return true;
+        }
     }
     if (goal_.kind == Kind::Free && goal_.number > 0 && engine_.time().time - playStarted_ >= goal_.number) {
         Fields f;
@@ -624,7 +707,7 @@ void Autoplay::Fight() {
         sprinting_ = sprint;
     }
 
-    if (toward == "/World/Guide" || best > kLaserRange || now - attackAt_ < 0.4) return;
+    if (goal_.unarmed || toward == "/World/Guide" || best > kLaserRange || now - attackAt_ < 0.4) return;
     // The kick and the stomp up close, the laser from further away.
     static const char* const kMelee[] = {"Alpha2", "Alpha1", "Alpha2", "Alpha4"};
     const std::string key = close ? kMelee[attackTurn_++ % 4] : "Alpha3";

@@ -10,10 +10,16 @@
 //   buy:N       buy robot N in the robot bay (robot 1 is owned from the start)
 //   daily       claim the day's daily reward
 //   video       watch a rewarded video to its end and collect its coins
+//   settings    in the main menu's settings strip: the music slider tapped at a
+//               quarter, mute pressed, the lowest quality chosen
+//   menu        reach the main menu and report what its settings strip shows
 // and after a comma, any of:
-//   idle        in a level, never move or attack (to lose it)
-//   restart     after a lost level, press RESTART once and play on
-//   next        after the win, press NEXT and end when the next level starts
+//   idle        in a level, never move or attack (to lose it on the clock)
+//   unarmed     in a level, go up to the enemies but never attack (to lose it)
+//   restart     after a lost level, press RESTART once and play on (armed)
+//   next        after the win, press NEXT and end when the next level starts;
+//               after a purchase, play classic level 1 with the robot and end
+//               once it is in play
 // e.g. `classic:1,next`, `classic:1,idle,restart`.
 //
 // Between two frames, from the application loop, the bot looks at the scene
@@ -51,12 +57,13 @@ class GameObject;
 namespace app {
 
 struct AutoplayGoal {
-    enum class Kind { Classic, Task, Free, Buy, Daily, Video };
+    enum class Kind { Classic, Task, Free, Buy, Daily, Video, Settings, Menu };
     Kind kind = Kind::Classic;
     int number = 0;  // level, task or robot from 1; free mode: seconds (0: to its end)
     bool idle = false;
     bool restart = false;
     bool next = false;
+    bool unarmed = false;
     std::string text;  // as written
 };
 
@@ -92,11 +99,16 @@ private:
     bool Menu();
     bool MenuPlay();
     bool RobotBay();
+    bool Settings();
     bool Level();
     void Fight();
 
-    // Presses the button at `path` when it is on screen, interactable, not
-    // covered and has held still; true when it did (or is waiting for it).
+    // Whether the button at `path` can be pressed now: on screen,
+    // interactable, held still for a few frames and not covered.
+    enum class Readiness { Absent, Waiting, Ready };
+    Readiness Ready(const std::string& path);
+    // Presses the button at `path` once it is ready; true when it did (or is
+    // waiting for it), false when there is no such button on screen.
     bool Press(const std::string& path);
     bool Shown(const std::string& path) const;
     std::string TextAt(const std::string& path) const;
@@ -130,6 +142,9 @@ private:
     bool watched_ = false;
     int restarts_ = 0;
     bool wonWaitingNext_ = false;
+    bool lostReported_ = false;
+    int settingsStep_ = 0;
+    bool reachAtPlay_ = false;
     std::string coinsBefore_;
     double playStarted_ = -1;     // scaled time the level's play began
     double lastSteerLine_ = -100;

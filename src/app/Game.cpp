@@ -367,9 +367,12 @@ int Game::RunAutoplay() {
     // In a window someone may be watching: the frames keep to real time.
     // Offscreen and headless runs go as fast as they can.
     const bool paced = window && !window->offscreen();
+    // Offscreen nobody watches: only the frames saved are drawn, so such a
+    // run goes nearly as fast as a headless one.
+    const bool drawEvery = paced;
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     int shots = 0;
-    if (window) DrawFrame(*window);
+    if (drawEvery) DrawFrame(*window);
     while (!bot.finished()) {
         const Uint64 start = SDL_GetPerformanceCounter();
         if (window && !window->PumpEvents()) {
@@ -393,18 +396,20 @@ int Game::RunAutoplay() {
             std::replace(target.begin(), target.end(), '/', '_');
             std::replace(target.begin(), target.end(), ' ', '_');
             const std::string file = (std::filesystem::path(options_.autoplayShots) / (name + target.substr(1) + ".png")).string();
+            if (!drawEvery) DrawFrame(*window);
             if (const std::string fault = SaveScreenshot(*window, file); !fault.empty()) e.log().Error("--autoplay-shots: " + fault);
         }
         if (bot.finished()) break;
-        if (window) window->Present();
+        if (drawEvery) window->Present();
         e.Step(dt);
-        if (window) DrawFrame(*window);
+        if (drawEvery) DrawFrame(*window);
         if (paced) {
             const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(frequency);
             if (spent < dt) SDL_Delay(static_cast<Uint32>((dt - spent) * 1000.0));
         }
     }
     if (window && !options_.screenshot.empty()) {
+        if (!drawEvery) DrawFrame(*window);
         if (const std::string fault = SaveScreenshot(*window, options_.screenshot); !fault.empty()) {
             err_ << "mechapolis: --screenshot: " << fault << '\n';
             return kExitFailure;
