@@ -257,10 +257,9 @@ void Autoplay::BeforeFrame() {
     if (finished_) return;
     InputSystem& input = engine_.System<InputSystem>();
     const double now = engine_.time().unscaledTime;
-    if (!heldKey_.empty()) {
-        input.InjectKey(KeyCodeFromName(heldKey_), false);
-        heldKey_.clear();
-    }
+    // A key pressed for one frame goes up before the next.
+    for (const std::string& key : heldKeys_) input.InjectKey(KeyCodeFromName(key), false);
+    heldKeys_.clear();
     if (releaseAt_) {
         input.InjectPointerRelease(*releaseAt_);
         releaseAt_.reset();
@@ -627,7 +626,7 @@ void Autoplay::SteerToward(const Vector3& from, const Vector3& to, float magnitu
     if (glm::length(wish) < 1e-3f) return;
     wish = glm::normalize(wish);
     // Stuck against something for a second: sidestep for a moment.
-    if (now < unstickUntil_) wish = Vector3{wish.z, 0, -wish.x};
+    if (now < unstickUntil_) wish = glm::normalize(wish + Vector3{wish.z, 0, -wish.x} * (2.0f * unstickSide_));
     // The axes are relative to the camera's view on the ground, as the
     // character's input reads them.
     Vector3 forward{0, 0, 1}, right{1, 0, 0};
@@ -648,14 +647,19 @@ void Autoplay::Fight() {
     const Vector3 me = player->transform().position();
     const double now = engine_.time().time;
 
-    // Moving too little while pushing: something is in the way.
-    if (glm::distance(Flat(me), Flat(lastPos_)) > 0.05f) stuckSince_ = -1;
-    else if (stuckSince_ < 0) stuckSince_ = now;
-    else if (now - stuckSince_ > 1.0 && now > unstickUntil_) {
-        unstickUntil_ = now + 0.6;
-        stuckSince_ = -1;
+    // Less than a metre in a second while pushing: something is in the way.
+    // Sidestep (one way, then the other next time) with a jump, then plan anew.
+    if (now - stuckCheckAt_ >= 1.0) {
+        if (steering_ && glm::distance(Flat(me), Flat(lastPos_)) < 1.0f && now > unstickUntil_) {
+            unstickUntil_ = now + 0.8;
+            unstickSide_ = -unstickSide_;
+            pathAt_ = -100;
+            engine_.System<InputSystem>().InjectKey(KeyCode::Space, true);
+            heldKeys_.push_back("Space");
+        }
+        lastPos_ = me;
+        stuckCheckAt_ = now;
     }
-    lastPos_ = me;
 
     // The nearest enemy, else (an open-world task) the end of the guide line.
     GameObject* enemy = nullptr;
@@ -701,6 +705,7 @@ void Autoplay::Fight() {
     // Close in (slowly at the end, to face the enemy without passing it),
     // sprinting while it is far.
     SteerToward(me, target, close ? 0.25f : 1.0f);
+    steering_ = !close;
     const bool sprint = best > 8.0f;
     if (sprint != sprinting_) {
         engine_.System<InputSystem>().InjectKey(KeyCode::LeftShift, sprint);
@@ -717,7 +722,7 @@ void Autoplay::Fight() {
     f.j["distance"] = std::round(best * 10.0f) / 10.0f;
     Emit("attack", f);
     engine_.System<InputSystem>().InjectKey(KeyCodeFromName(key), true);
-    heldKey_ = key;
+    heldKeys_.push_back(key);
     attackAt_ = now;
 }
 

@@ -155,10 +155,12 @@ private:
     std::size_t pathIndex_ = 1;
     double attackAt_ = -100;
     int attackTurn_ = 0;
-    std::string heldKey_;
+    std::vector<std::string> heldKeys_;
     bool sprinting_ = false;
     platform::Vector3 lastPos_{0};
-    double stuckSince_ = -1;
+    double stuckCheckAt_ = -100;
+    float unstickSide_ = 1;
+    bool steering_ = false;
     double unstickUntil_ = -1;
 };
 

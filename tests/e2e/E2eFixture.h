@@ -5,6 +5,7 @@
 // profile folder. The bot's step lines are parsed, and the saved progress is
 // read back through `mechapolis prefs`, as a player's next start would.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +18,14 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+// The sanitized build runs the game many times slower: the tests that play
+// whole levels or draw run in the release build only, so CI stays in budget.
+#ifdef MECHA_SANITIZED
+#define RELEASE_BUILD_ONLY() GTEST_SKIP() << "plays whole levels or draws: release build only"
+#else
+#define RELEASE_BUILD_ONLY() (void)0
+#endif
 
 namespace e2e {
 
@@ -112,6 +121,39 @@ protected:
     // The bot, headless, to `goal`.
     Played Play(const std::string& goal, const std::string& more = "") {
         return Game("--headless --autoplay " + goal + " " + more);
+    }
+    // Starts the game with `args`, reads its step lines until `extra` lines
+    // after the first one doing `action`, then kills it (SIGKILL) and reaps
+    // it. Returns how many lines it read after that first one, -1 when the
+    // game ended first.
+    int KillAfter(const std::string& args, const std::string& action, int extra) {
+        const std::string cmd = "exec '" + std::string(MECHA_BINARY) + "' --profile '" + profile().string() + "' " +
+                                args + " 2>/dev/null";
+        int fds[2];
+        if (::pipe(fds) != 0) return -1;
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::dup2(fds[1], 1);
+            ::close(fds[0]);
+            ::close(fds[1]);
+            ::execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(fds[1]);
+        FILE* in = ::fdopen(fds[0], "r");
+        int after = -1;
+        char line[8192];
+        while (std::fgets(line, sizeof line, in)) {
+            const json j = json::parse(line, nullptr, false);
+            if (after >= 0) ++after;
+            else if (!j.is_discarded() && j.value("do", "") == action) after = 0;
+            if (after >= extra) break;
+        }
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        std::fclose(in);
+        return after;
     }
     // A saved key as `mechapolis prefs get` prints it; "" when it is absent.
     std::string Saved(const std::string& key) {
