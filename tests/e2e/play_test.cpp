@@ -59,6 +59,8 @@ struct LossCase {
     int seconds;  // the bot's time limit: the loss, the restart and a little play
 };
 
+void PrintTo(const LossCase& c, std::ostream* os) { *os << c.goal; }
+
 class LostLevel : public EndToEnd, public testing::WithParamInterface<LossCase> {};
 
 TEST_P(LostLevel, IsRestartedFromItsBeginning) {
