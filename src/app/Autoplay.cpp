@@ -50,6 +50,9 @@ constexpr double kCoveredSeconds = 10.0;
 // Fighting: attack when the enemy is this close (metres); the laser reaches farther.
 constexpr float kMeleeRange = 3.2f;
 constexpr float kLaserRange = 14.0f;
+constexpr float kStompRange = 24.0f;  // inside the stomp's 30 m
+// Up close between stomps: kick, kick, flying punch.
+const char* const kMelee[] = {"Alpha2", "Alpha2", "Alpha4"};
 // A steering line at most this often (seconds of play) when the target stays the same.
 constexpr double kSteerLineSeconds = 2.0;
 
@@ -712,10 +715,18 @@ void Autoplay::Fight() {
         sprinting_ = sprint;
     }
 
-    if (goal_.unarmed || toward == "/World/Guide" || best > kLaserRange || now - attackAt_ < 0.4) return;
-    // The kick and the stomp up close, the laser from further away.
-    static const char* const kMelee[] = {"Alpha2", "Alpha1", "Alpha2", "Alpha4"};
-    const std::string key = close ? kMelee[attackTurn_++ % 4] : "Alpha3";
+    if (goal_.unarmed || toward == "/World/Guide" || now - attackAt_ < 0.4) return;
+    // The stomp's shock wave reaches every enemy within its radius: used
+    // whenever its button (on the form's own canvas) is ready again; between
+    // stomps the kick up close, the laser from further away.
+    std::string key;
+    GameObject* stomp = nullptr;
+    if (Transform* t = player->transform().Find("RobotCanvas/Stomp")) stomp = t->gameObject();
+    const Button* stompButton = stomp ? stomp->GetComponent<Button>() : nullptr;
+    if (best < kStompRange && stompButton && stomp->activeInHierarchy() && stompButton->interactable) key = "Alpha1";
+    else if (close) key = kMelee[attackTurn_++ % 3];
+    else if (best < kLaserRange && !stompButton) key = "Alpha3";
+    if (key.empty()) return;
     Fields f;
     f.j["key"] = key;
     f.j["toward"] = toward;

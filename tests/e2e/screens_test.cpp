@@ -126,7 +126,8 @@ TEST_F(Screens, TheMenusTheLevelAndItsDefeatDialogAreDrawn) {
         const std::string target = presses[i]["target"];
         if (seen.count(target)) continue;
         seen[target] = static_cast<int>(i) + 1;
-        Check(presses[i], static_cast<int>(i) + 1, target.rfind("/HUD/", 0) == 0);
+        // A level's objective comes up over the start of the level, where the city is in view.
+        Check(presses[i], static_cast<int>(i) + 1, target == "/HUD/LevelInfoPanel/Close");
     }
     for (const char* screen : {"/Consent/Dialog/Box/Yes", "/Canvas/Main/Play", "/Canvas/Modes/Select",
                                "/Canvas/Levels/Play", "/HUD/LevelInfoPanel/Close", "/HUD/LoseDialog/Restart"})
@@ -140,7 +141,7 @@ TEST_F(Screens, TheVictoryAndTheRewardedVideoDialogsAreDrawn) {
         const std::vector<json> presses = Shoot("classic:1,next");
         for (std::size_t i = 0; i < presses.size(); ++i)
             if (presses[i]["target"] == "/HUD/WinDialog/Next") {
-                Check(presses[i], static_cast<int>(i) + 1, true);
+                Check(presses[i], static_cast<int>(i) + 1);
                 seen["win"] = 1;
             }
     }
@@ -150,10 +151,12 @@ TEST_F(Screens, TheVictoryAndTheRewardedVideoDialogsAreDrawn) {
         const std::vector<json> presses = Shoot("video");
         for (std::size_t i = 0; i < presses.size(); ++i) {
             const std::string target = presses[i]["target"];
-            if (target == "/Canvas/RewardedVideo/Box/Offer/Watch" || target == "/MenuManager/DailyRewardsPanel/Window/Close" ||
-                target == "/Rewarded Video/Close") {
+            // The daily-rewards window, wherever the menu keeps it, is closed by its "Close".
+            const bool daily = target.find("Daily") != std::string::npos && target.size() > 6 &&
+                               target.compare(target.size() - 6, 6, "/Close") == 0;
+            if (target == "/Canvas/RewardedVideo/Box/Offer/Watch" || daily || target == "/Rewarded Video/Close") {
                 Check(presses[i], static_cast<int>(i) + 1);
-                seen[target] = 1;
+                seen[daily ? "daily" : target] = 1;
             }
         }
     }
