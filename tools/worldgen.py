@@ -755,7 +755,7 @@ def classic_level(n):
         waves.append(obj("Spawner%d" % k, p, components=[{"type": "EnemyInstantiatePosition", "fields": {
             "enemyPrefab": {"prefab": kinds[k % len(kinds)]}, "spawnTime": r(12 + 3 * k)}}]))
     children = [obj("Wave", children=waves)] if waves else []
-    extras = level_extras(n, district)
+    extras = level_extras(n, district) + beast_mode(n)
     children += extras
     comps = [{"type": "LevelStats", "fields": {"showtext": True, "time": time,
                                                "pointsToWin": kills * ROBOT_POINTS, "message": message,
@@ -794,6 +794,19 @@ def level_extras(n, district):
     if n % 5 == 3:
         extras.append(zombie_spawner(snap_to_street((district[0] + 25, 0, district[2] + 25)), 15))
     return extras
+
+
+# ---- Beast levels (played as the dinosaur from the start) ----------------------------------
+
+BEAST_LEVELS = [n for n in range(1, CLASSIC_COUNT + 1) if n % 10 == 7]  # 7, 17, 27, 37, 47
+
+
+def beast_mode(n):
+    """A beast level switches the player into the dinosaur when it starts (`dinoMode`): no change
+    animation, and the beast canvas without its way back to the robot."""
+    if n not in BEAST_LEVELS:
+        return []
+    return [obj("BeastMode", components=[{"type": "dinoMode", "fields": {"dinomode": True}}])]
 
 
 def snap_to_street(p):
@@ -1025,7 +1038,9 @@ def levels_doc(classic_rows, task_rows, seed):
             "`EnemyTank`), levels place other kinds in their district:", ""]
     for kind, what in (("Turrets", "two `EnemyTurret`s guarding the district"),
                        ("Convoy", "three `EnemyCar`s (`EnemyInstantiatePosition`) arriving 20 s into the level"),
-                       ("ZombieSpawner", "a `Zombie_Respawn` raising `Zombie`s from 15 s on")):
+                       ("ZombieSpawner", "a `Zombie_Respawn` raising `Zombie`s from 15 s on"),
+                       ("BeastMode", "a `dinoMode` object: the level is played as the dinosaur (\"Dino\") from its "
+                                     "start, without the way back to the robot")):
         levels = [str(row["n"]) for row in classic_rows if kind in row["extras"]]
         out.append("- %s: %s, in levels %s." % (kind, what, ", ".join(levels)))
     out += ["- Civilians (`Civilian`, `CivilianB` to `CivilianD`): two on each of the city's %d sidewalk loops"
@@ -1034,6 +1049,12 @@ def levels_doc(classic_rows, task_rows, seed):
             "- Open-world tasks draw their kill waves from `GameManager.Enemies_OpenWorld` by kind (type 1",
             "  `EnemyRobot`, type 2 `EnemySoldier`, type 3 `EnemyTank`, ...); the pond task (16) also raises",
             "  zombies around the pond."]
+    out += ["", "## Beast forms", "",
+            "In every other level the robot's BEAST button (B, or the gamepad's d-pad up) changes the robot into",
+            "the beasts in turn: the dinosaur (\"Dino\"), the panther (\"Lemo\"), the tiger, the dragon and the",
+            "crocodile, then the dinosaur again; ROBOT (R, or the left stick press) changes back. The dragon's",
+            "take-off brings one flying enemy (an `EnemyTurret` hovering over a crossing, from",
+            "`/Player/SkySpawns`). The beast levels above start as the dinosaur."]
     out += ["", "## Open-world tasks", "",
             "Each task starts behind a 15 s clock and an incoming call; answering it reveals the task. Its",
             "checkpoints are cleared in order: a kill wave by killing every enemy its spawners place, a target",

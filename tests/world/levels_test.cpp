@@ -250,7 +250,8 @@ struct FormCase {
     const char* button;       // on the robot's HUD
     const char* form;         // the rig's form object
     const char* camera;
-    const char* canvas;       // the form's own canvas, with its way back
+    const char* canvas;       // the form's own canvas
+    const char* back;         // its way back to the robot
 };
 
 class Forms : public World, public ::testing::WithParamInterface<FormCase> {};
@@ -267,7 +268,7 @@ TEST_P(Forms, ChangeToTheFormAndBack) {
     EXPECT_FALSE(robot->activeSelf());
     EXPECT_TRUE(Shown(c.camera));
     ASSERT_TRUE(Shown(c.canvas));
-    Press(std::string(c.canvas) + "/ToRobot");
+    Press(c.back);
     ASSERT_TRUE(Until([&] { return robot->activeSelf() && !gm.isTransforming; }, 6.0f));
     EXPECT_EQ(gm.activePlayer.get(), robot);
     EXPECT_FALSE(Shown(c.form));
@@ -276,11 +277,12 @@ TEST_P(Forms, ChangeToTheFormAndBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rig, Forms,
-                         ::testing::Values(FormCase{"ToCar", "/Player/CarSlot/CarPlayer", "/Player/CarCamera", "/HUD/CarCanvas"},
+                         ::testing::Values(FormCase{"ToCar", "/Player/CarSlot/CarPlayer", "/Player/CarCamera", "/HUD/CarCanvas",
+                                                    "/HUD/CarCanvas/ToRobot"},
                                            FormCase{"ToHeli", "/Player/HeliSlot/HelicopterPlayer", "/Player/HeliCamera",
-                                                    "/HUD/HeliCanvas"},
+                                                    "/HUD/HeliCanvas", "/HUD/HeliCanvas/ToRobot"},
                                            FormCase{"ToBeast", "/Player/BeastSlot/Dino", "/Player/DinoCamera",
-                                                    "/HUD/DinoCanvas"}),
+                                                    "/HUD/DinoCanvas", "/HUD/DinoCanvas/Controls/ToRobot"}),
                          [](const ::testing::TestParamInfo<FormCase>& info) { return std::string(info.param.button); });
 
 }  // namespace

@@ -145,7 +145,7 @@ void InputSystem::Apply(const Event& e) {
         }
         case Event::Kind::GamepadGone:
             controllerAxes_.erase(e.id);
-            for (int k = static_cast<int>(KeyCode::JoystickButton0); k <= static_cast<int>(KeyCode::JoystickButton9); ++k)
+            for (int k = static_cast<int>(KeyCode::JoystickButton0); k <= static_cast<int>(KeyCode::JoystickButton13); ++k)
                 SetKey(static_cast<KeyCode>(k), false);
             break;
         case Event::Kind::VirtualAxis:

@@ -18,6 +18,7 @@ constexpr std::array<const char*, kKeyCount> kNames = {
     "Mouse0", "Mouse1", "Mouse2",
     "JoystickButton0", "JoystickButton1", "JoystickButton2", "JoystickButton3", "JoystickButton4",
     "JoystickButton5", "JoystickButton6", "JoystickButton7", "JoystickButton8", "JoystickButton9",
+    "JoystickButton10", "JoystickButton11", "JoystickButton12", "JoystickButton13",
 };
 
 KeyCode Offset(KeyCode first, int by) { return static_cast<KeyCode>(static_cast<int>(first) + by); }
@@ -81,6 +82,10 @@ KeyCode KeyCodeFromSdlControllerButton(Uint8 button) {
         case SDL_CONTROLLER_BUTTON_START: return KeyCode::JoystickButton7;
         case SDL_CONTROLLER_BUTTON_LEFTSTICK: return KeyCode::JoystickButton8;
         case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return KeyCode::JoystickButton9;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return KeyCode::JoystickButton10;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return KeyCode::JoystickButton11;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return KeyCode::JoystickButton12;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return KeyCode::JoystickButton13;
         default: return KeyCode::None;
     }
 }

@@ -2,7 +2,8 @@
 // Keys, mouse buttons and gamepad buttons, as game code names them. Gamepad
 // buttons follow the common controller layout: JoystickButton0 = A (bottom),
 // 1 = B (right), 2 = X (left), 3 = Y (top), 4/5 = left/right shoulder,
-// 6 = back, 7 = start, 8/9 = left/right stick press. The phone's back key
+// 6 = back, 7 = start, 8/9 = left/right stick press, 10 to 13 = the d-pad's
+// up, down, left and right. The phone's back key
 // arrives as Escape.
 #include <string>
 
@@ -21,6 +22,7 @@ enum class KeyCode {
     Mouse0, Mouse1, Mouse2,
     JoystickButton0, JoystickButton1, JoystickButton2, JoystickButton3, JoystickButton4,
     JoystickButton5, JoystickButton6, JoystickButton7, JoystickButton8, JoystickButton9,
+    JoystickButton10, JoystickButton11, JoystickButton12, JoystickButton13,
     Count
 };
 

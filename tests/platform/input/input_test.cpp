@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <utility>
 
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
@@ -145,6 +146,29 @@ TEST_F(InputTest, EscapeAndThePhonesBackKeyAreTheBackKey) {
         Frame();
         EXPECT_TRUE(Input::GetKeyUp(KeyCode::Escape));
         EXPECT_FALSE(Input::anyKey());
+    }
+}
+
+TEST_F(InputTest, TheDPadsFourDirectionsAreButtonsTenToThirteenByName) {
+    const std::pair<Uint8, const char*> pads[] = {{SDL_CONTROLLER_BUTTON_DPAD_UP, "JoystickButton10"},
+                                                  {SDL_CONTROLLER_BUTTON_DPAD_DOWN, "JoystickButton11"},
+                                                  {SDL_CONTROLLER_BUTTON_DPAD_LEFT, "JoystickButton12"},
+                                                  {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "JoystickButton13"}};
+    for (const auto& [button, name] : pads) {
+        SCOPED_TRACE(name);
+        const KeyCode key = KeyCodeFromName(name);
+        ASSERT_NE(key, KeyCode::None);
+        EXPECT_EQ(KeyCodeName(key), name);
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERBUTTONDOWN;
+        e.cbutton.button = button;
+        in_.HandleSdlEvent(e);
+        Frame();
+        EXPECT_TRUE(Input::GetKeyDown(key));
+        e.type = SDL_CONTROLLERBUTTONUP;
+        in_.HandleSdlEvent(e);
+        Frame();
+        EXPECT_TRUE(Input::GetKeyUp(key));
     }
 }
 

@@ -1,0 +1,75 @@
+// The beasts in the shipped gameplay scene: the robot's beast change on its
+// key and gamepad button brings each beast in turn with its camera and
+// canvas, the way back on R, and a beast level that starts as the dinosaur.
+#include <gtest/gtest.h>
+
+#include "level/GameManager.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputSystem.h"
+#include "platform/kits/character/FollowCamera.h"
+#include "world/WorldFixture.h"
+
+using namespace worldtest;
+
+namespace {
+
+class BeastPlayTest : public World {
+protected:
+    void Key(KeyCode key) {
+        Input::System().InjectKey(key, true);
+        Frames(1);
+        Input::System().InjectKey(key, false);
+        Frames(1);
+    }
+    game::GameManager& Gm() { return *game::GameManager::instance; }
+    std::string Form() { return Gm().activePlayer ? Gm().activePlayer->name : "(none)"; }
+};
+
+TEST_F(BeastPlayTest, TheBeastChangeBringsEachBeastInTurnAndRGoesBackToTheRobot) {
+    Play(0, 0);
+    Press("/HUD/LevelInfoPanel/Close");
+    Seconds(0.5f);
+    const char* beasts[] = {"Dino", "Lemo", "Tiger", "Dragon", "Croc", "Dino"};
+    int i = 0;
+    for (const char* beast : beasts) {
+        SCOPED_TRACE(beast);
+        Key(i++ % 2 == 0 ? KeyCode::B : KeyCode::JoystickButton10);
+        EXPECT_EQ(Form(), beast);
+        Seconds(4.2f);
+        GameObject* form = At("/Player/BeastSlot/" + std::string(beast));
+        ASSERT_NE(form, nullptr);
+        EXPECT_TRUE(form->activeInHierarchy());
+        EXPECT_FALSE(Shown("/Player/RobotSlot/RobotPlayer"));
+        EXPECT_TRUE(Shown("/Player/DinoCamera"));
+        EXPECT_EQ(At("/Player/DinoCamera")->GetComponent<FollowCamera>()->target.get(), &form->transform());
+        EXPECT_TRUE(Shown("/Player/BeastSlot/" + std::string(beast) + "/" + beast + "Canvas"));
+        EXPECT_TRUE(Shown("/HUD/DinoCanvas/Controls/ToRobot"));
+        // The form keys are the robot's: B again does nothing in a beast.
+        Key(KeyCode::B);
+        EXPECT_EQ(Form(), beast);
+        EXPECT_FALSE(Gm().isTransforming);
+
+        Key(KeyCode::R);
+        EXPECT_EQ(Form(), "RobotPlayer");
+        Seconds(4.2f);
+        EXPECT_TRUE(Shown("/Player/RobotSlot/RobotPlayer"));
+        EXPECT_FALSE(form->activeInHierarchy());
+    }
+    EXPECT_EQ(HookFailures(), "");
+}
+
+TEST_F(BeastPlayTest, ABeastLevelStartsAsTheDinosaurWithoutTheWayBack) {
+    Play(0, 6);  // level 7
+    Seconds(0.5f);
+    EXPECT_EQ(Form(), "Dino");
+    EXPECT_TRUE(Shown("/Player/BeastSlot/Dino"));
+    EXPECT_TRUE(Shown("/Player/DinoCamera"));
+    EXPECT_FALSE(Shown("/Player/MainCamera"));
+    EXPECT_FALSE(Shown("/HUD/DinoCanvas/Controls/ToRobot"));
+    Key(KeyCode::R);
+    Seconds(4.5f);
+    EXPECT_EQ(Form(), "Dino");
+    EXPECT_EQ(HookFailures(), "");
+}
+
+}  // namespace
