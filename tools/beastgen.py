@@ -629,7 +629,7 @@ def dragon_template():
         comp("DragonControllerFire", anim=ref(r, "Animator"), wingsup={"clip": "footstep"},
              flyingsound=ref(r + "/Sounds/Wings", "AudioSource"), _dragonfire=ref(r + "/Mouth/Breath")),
         comp("AnimEvent", bulletParticle={"prefab": "DragonFireball"}, bulletSpawnPoint=ref(r + "/Mouth", "Transform"),
-             bulletSpeed=40),
+             bulletSpeed=20),
         comp("DragonSound"), comp("Eventcontroller")], tag="Player", children=[
         obj("AimPoint", pos=[0, 2.2, 0]),
         obj("Body", model="Dragon"),
@@ -738,7 +738,8 @@ def croc_template():
 
     return obj("Croc", [
         comp("CharacterController", radius=0.8, height=1.6, center=[0, 0.85, 0]),
-        comp("BoxCollider", size=[1.4, 1.0, 3.6], center=[0, 0.7, 0.2]),
+        # The body the charge takes off; a trigger, so the capsule never meets its own box.
+        comp("BoxCollider", isTrigger=True, size=[1.4, 1.0, 3.6], center=[0, 0.7, 0.2]),
         comp("Rigidbody", isKinematic=True, useGravity=False),
         comp("Animator", controller={"controller": "Croc"}),
         comp("CrocShootingControls",
@@ -777,7 +778,7 @@ def croc_template():
 def fireball_template():
     return obj("DragonFireball", [comp("Rigidbody", mass=1, useGravity=False, drag=0),
                                   comp("SphereCollider", radius=0.45),
-                                  comp("PlayerBulletMover", Lifetime=2, Speed=5, damage=60)], children=[
+                                  comp("PlayerBulletMover", Lifetime=2, Speed=40, damage=60)], children=[
         mesh("Core", "sphere", [0.8, 0.8, 0.8], "Flame"),
         mesh("Smoke", "sphere", [1.2, 1.2, 1.6], "FireballGlow", pos=[0, 0, -0.4])])
 

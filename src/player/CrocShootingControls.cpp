@@ -92,7 +92,12 @@ void CrocShootingControls::Update() {
     platform::Transform& self = *transform();
     self.Rotate(Vector3(0, Input::GetAxis("Horizontal") * kTurnRate * dt, 0));
     moveDirection = self.TransformDirection(Vector3(0, 0, Input::GetAxis("Vertical") * speed));
-    moveDirection.y -= gravity * dt;
+    // The fall speed grows while airborne: a motion rebuilt every frame with
+    // one frame's gravity would let the crocodile drift down from a roof at
+    // a fraction of a metre a second. On the ground it is one frame's worth.
+    if (controller->isGrounded()) fallSpeed_ = 0;
+    fallSpeed_ += gravity * dt;
+    moveDirection.y -= fallSpeed_;
     controller->Move(moveDirection * dt);
     anim->SetFloat("Walk", Input::GetAxis("Vertical") * speed);
     if (sweeptimer) FillTimer();

@@ -6,7 +6,8 @@
 // two rates: bullets every 0.4 s, missiles every 1 s with the defaults. Its
 // sweep has a 10 s cool-down shown as a filling overlay on the sweep button
 // (child 1); flame and charge switch their volumes on for 1.25 s, and the
-// charge takes the crocodile's own box collider off until then.
+// charge takes the crocodile's own box collider off until then. Off the
+// ground it falls with a speed that grows by `gravity` each second.
 #include <vector>
 
 #include "platform/core/Behaviour.h"
@@ -69,6 +70,8 @@ private:
     // One pair from the two muzzles with their flashes, and a shake.
     void FirePair(const ObjectRef& shot, const ObjectRef& flash, float shakePower);
     platform::BoxCollider& Body() const;
+
+    float fallSpeed_ = 0;  // downward, units per second
 };
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "platform/kits/helicopter/HelicopterControlPanel.h"
 #include "platform/kits/helicopter/HelicopterController.h"
 #include "platform/kits/weapons/MissileLauncher.h"
+#include "platform/physics/CharacterController.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace game {
@@ -26,11 +27,17 @@ void DragonFlyController::Start() {
     groundfire->SetActive(true);
     // It starts on foot, where the motor moves it.
     dragonrigidbody->isKinematic = true;
+    SetFlightControls(false);
 }
 
 void DragonFlyController::SetFlightControls(bool flying) {
     vinput->SetEnabled(!flying);
     vcontroller->SetEnabled(!flying);
+    // On foot the walking capsule meets the world, in the air the body's own
+    // colliders do; never both, or the capsule would run into the body it
+    // overlaps and slide off along it.
+    for (platform::Collider* collider : dragonrigidbody->gameObject()->GetComponents<platform::Collider>())
+        collider->SetEnabled(collider->isCharacterController() ? !flying : flying);
     helicontroller->SetEnabled(flying);
     helicontrolpanel->SetEnabled(flying);
 }

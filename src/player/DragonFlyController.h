@@ -9,7 +9,8 @@
 //
 // Walking, its body is kinematic: the character motor moves it and gravity
 // does not pull against the motor. Taking off makes the body dynamic again
-// for the flight model; landing makes it kinematic once more.
+// for the flight model; the walking capsule meets the world on foot and the
+// body's own colliders in the air, never both at once.
 #include <vector>
 
 #include "platform/core/Behaviour.h"

@@ -4,6 +4,7 @@
 // robot's beast change takes in turn.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <set>
 
@@ -164,16 +165,34 @@ TEST_F(BeastContentTest, TheDragonTakesOffOnItsKeyBreathesWhileTheKeyIsHeldAndLa
     GameObject* beast = Spawn("Dragon");
     Frame(2);
     auto* dragon = beast->GetComponent<game::DragonFlyController>();
+    // On foot the motor walks it (its own body and sphere do not hold it back).
+    Input::SetVirtualAxis("Vertical", 1);
+    Run(1);
+    Input::SetVirtualAxis("Vertical", 0);
+    EXPECT_GT(beast->transform().position().z, 3);
+    EXPECT_NEAR(beast->transform().position().x, 0, 0.1f);
+    EXPECT_NEAR(beast->transform().position().y, 0.05f, 0.15f);
     Key(KeyCode::T);
     EXPECT_FALSE(dragon->dragonrigidbody->isKinematic);
     EXPECT_TRUE(dragon->Flyfire->activeSelf());
     EXPECT_EQ(Clones("Drone"), 1);
+    // The flight model climbs on E and holds its height, its body untroubled by its own capsule.
+    const Vector3 before = beast->transform().position();
+    Input::System().InjectKey(KeyCode::E, true);
+    Run(1);
+    Input::System().InjectKey(KeyCode::E, false);
+    Run(1);
+    const Vector3 held = beast->transform().position();
+    EXPECT_GT(held.y, before.y + 2);
+    EXPECT_LT(std::hypot(held.x - before.x, held.z - before.z), 3);  // what is left of the walk
+    Run(1);
+    EXPECT_NEAR(beast->transform().position().y, held.y, 0.3f);
 
     Input::System().InjectKey(KeyCode::F, true);
     Run(0.5f);
     EXPECT_TRUE(dragon->fire->firing);
     EXPECT_TRUE(beast->transform().Find("Mouth/Breath")->gameObject()->activeSelf());
-    EXPECT_GE(Clones("DragonFireball"), 3);
+    EXPECT_GE(Clones("DragonFireball"), 3);  // each well clear of the next
     Input::System().InjectKey(KeyCode::F, false);
     Frame();
     EXPECT_FALSE(dragon->fire->firing);
@@ -187,8 +206,11 @@ TEST_F(BeastContentTest, TheDragonTakesOffOnItsKeyBreathesWhileTheKeyIsHeldAndLa
 
 TEST_F(BeastContentTest, TheCrocodilesHeldGunButtonFiresAndItsSweepButtonCoolsDown) {
     GameObject* beast = Spawn("Croc");
-    Frame(2);
-    Run(0.5f);
+    beast->transform().SetPosition({0, 6, 0});
+    Input::SetVirtualAxis("Vertical", 0.1f);
+    Run(2);
+    Input::SetVirtualAxis("Vertical", 0);
+    EXPECT_NEAR(beast->transform().position().y, 0, 0.2f);  // it fell to the floor and stays there
     auto* croc = beast->GetComponent<game::CrocShootingControls>();
     Input::System().InjectKey(KeyCode::J, true);
     Frame();

@@ -49,7 +49,8 @@ protected:
 
         GameObject* go = Make("Dragon");
         go->transform().SetPosition({0, 0.05f, 0});
-        go->AddComponent<CharacterController>()->center = {0, 1, 0};
+        capsule = go->AddComponent<CharacterController>();
+        capsule->center = {0, 1, 0};
         body = go->AddComponent<Rigidbody>();
         body->mass = 500;
         walkIn = go->AddComponent<ThirdPersonInput>();
@@ -91,7 +92,7 @@ protected:
 
     // The walking mode, as its pieces say.
     void ExpectWalking() {
-        EXPECT_TRUE(walkIn->enabled() && walkMotor->enabled());
+        EXPECT_TRUE(walkIn->enabled() && walkMotor->enabled() && capsule->enabled());
         EXPECT_FALSE(flight->enabled() || panel->enabled());
         EXPECT_TRUE(body->isKinematic);
         EXPECT_EQ(body->constraints, platform::FreezeRotation);
@@ -108,6 +109,7 @@ protected:
     game::DragonFlyController* dragon = nullptr;
     Animator* animator = nullptr;
     Rigidbody* body = nullptr;
+    CharacterController* capsule = nullptr;
     ThirdPersonInput* walkIn = nullptr;
     ThirdPersonMotor* walkMotor = nullptr;
     HelicopterController* flight = nullptr;
@@ -129,7 +131,7 @@ TEST_F(DragonTest, TakeOffHandsTheBodyToTheFlightModelAndLandingGivesItBackToThe
     Input::SetVirtualAxis("Vertical", 0);
 
     dragon->FlyingDragon();
-    EXPECT_FALSE(walkIn->enabled() || walkMotor->enabled());
+    EXPECT_FALSE(walkIn->enabled() || walkMotor->enabled() || capsule->enabled());
     EXPECT_TRUE(flight->enabled() && panel->enabled());
     EXPECT_FALSE(body->isKinematic);
     EXPECT_EQ(body->constraints, platform::FreezeRotationX | platform::FreezeRotationZ);
@@ -241,6 +243,7 @@ protected:
         GameObject* go = Make("Croc");
         go->AddComponent<CharacterController>()->center = {0, 1, 0};
         box = go->AddComponent<BoxCollider>();
+        box->isTrigger = true;  // as on the template: the capsule is the body the world meets
         go->AddComponent<Animator>()->controller = crocAnim.get();
         croc = go->AddComponent<game::CrocShootingControls>();
         croc->player_Bullet = Template("CrocBullet");
@@ -286,6 +289,19 @@ TEST_F(CrocTest, StartTakesTheMoverAndTheAnimationFromItsObject) {
     Run(0.5f);
     EXPECT_NEAR(croc->transform()->position().z, 25, 1);  // 0.5 x speed 100 for 0.5 s
     EXPECT_FLOAT_EQ(croc->anim->GetFloat("Walk"), 50);
+}
+
+TEST_F(CrocTest, OffTheGroundItFallsFasterAndFasterAndLandsOnTheFloor) {
+    GameObject* floor = Make("Floor");
+    floor->transform().SetPosition({0, -0.5f, 0});
+    floor->AddComponent<BoxCollider>()->size = {100, 1, 100};
+    croc->transform()->SetPosition({0, 20, 0});
+    Input::SetVirtualAxis("Vertical", 0.01f);  // a nudge, so each frame moves
+    Run(1);
+    EXPECT_NEAR(croc->transform()->position().y, 20 - 5, 0.3f);  // half of gravity x 1 s squared
+    Run(3);
+    EXPECT_NEAR(croc->transform()->position().y, 0, 0.15f);
+    EXPECT_TRUE(croc->controller->isGrounded());
 }
 
 TEST_F(CrocTest, HeldGunsAndMissilesFireAPairEveryTwoRates) {
