@@ -29,6 +29,7 @@ TEST_F(BeastPlayTest, TheBeastChangeBringsEachBeastInTurnAndRGoesBackToTheRobot)
     Play(0, 0);
     Press("/HUD/LevelInfoPanel/Close");
     Seconds(0.5f);
+    EXPECT_TRUE(Shown("/HUD/RobotCanvas/FormButtons/ToBeast"));
     const char* beasts[] = {"Dino", "Lemo", "Tiger", "Dragon", "Croc", "Dino"};
     int i = 0;
     for (const char* beast : beasts) {
@@ -44,7 +45,8 @@ TEST_F(BeastPlayTest, TheBeastChangeBringsEachBeastInTurnAndRGoesBackToTheRobot)
         EXPECT_EQ(At("/Player/DinoCamera")->GetComponent<FollowCamera>()->target.get(), &form->transform());
         EXPECT_TRUE(Shown("/Player/BeastSlot/" + std::string(beast) + "/" + beast + "Canvas"));
         EXPECT_TRUE(Shown("/HUD/DinoCanvas/Controls/ToRobot"));
-        // The form keys are the robot's: B again does nothing in a beast.
+        // The form buttons and their keys are the robot's: none in a beast.
+        EXPECT_FALSE(Shown("/HUD/RobotCanvas/FormButtons/ToCar"));
         Key(KeyCode::B);
         EXPECT_EQ(Form(), beast);
         EXPECT_FALSE(Gm().isTransforming);
@@ -66,7 +68,9 @@ TEST_F(BeastPlayTest, ABeastLevelStartsAsTheDinosaurWithoutTheWayBack) {
     EXPECT_TRUE(Shown("/Player/DinoCamera"));
     EXPECT_FALSE(Shown("/Player/MainCamera"));
     EXPECT_FALSE(Shown("/HUD/DinoCanvas/Controls/ToRobot"));
+    EXPECT_FALSE(Shown("/HUD/RobotCanvas/FormButtons/ToCar"));
     Key(KeyCode::R);
+    Key(KeyCode::C);
     Seconds(4.5f);
     EXPECT_EQ(Form(), "Dino");
     EXPECT_EQ(HookFailures(), "");

@@ -262,7 +262,7 @@ TEST_P(Forms, ChangeToTheFormAndBack) {
     GameManager& gm = *GameManager::instance;
     GameObject* robot = At("/Player/RobotSlot/RobotPlayer");
     ASSERT_EQ(gm.activePlayer.get(), robot);
-    Press(std::string("/HUD/Controls/FormButtons/") + c.button);
+    Press(std::string("/HUD/RobotCanvas/FormButtons/") + c.button);
     ASSERT_TRUE(Until([&] { return Shown(c.form) && !gm.isTransforming; }, 6.0f));
     EXPECT_EQ(gm.activePlayer.get(), At(c.form));
     EXPECT_FALSE(robot->activeSelf());
