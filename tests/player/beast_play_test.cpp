@@ -60,6 +60,30 @@ TEST_F(BeastPlayTest, TheBeastChangeBringsEachBeastInTurnAndRGoesBackToTheRobot)
     EXPECT_EQ(HookFailures(), "");
 }
 
+TEST_F(BeastPlayTest, TheCarAndHelicopterKeysGoThereAndBackOnTheirOwnKeys) {
+    Play(0, 0);
+    Press("/HUD/LevelInfoPanel/Close");
+    Seconds(0.5f);
+    struct Row {
+        KeyCode there, back;
+        const char* form;
+    };
+    for (const Row& row : {Row{KeyCode::C, KeyCode::R, "CarPlayer"}, Row{KeyCode::JoystickButton6, KeyCode::JoystickButton8,
+                                                                          "HelicopterPlayer"},
+                           Row{KeyCode::JoystickButton8, KeyCode::JoystickButton8, "CarPlayer"}}) {
+        SCOPED_TRACE(row.form);
+        Key(row.there);
+        EXPECT_EQ(Form(), row.form);
+        Seconds(3.2f);
+        EXPECT_FALSE(Gm().isTransforming);
+        Key(row.back);  // the same press does not also change the form again
+        EXPECT_EQ(Form(), "RobotPlayer");
+        Seconds(3.2f);
+        EXPECT_TRUE(Shown("/Player/RobotSlot/RobotPlayer"));
+    }
+    EXPECT_EQ(HookFailures(), "");
+}
+
 TEST_F(BeastPlayTest, ABeastLevelStartsAsTheDinosaurWithoutTheWayBack) {
     Play(0, 6);  // level 7
     Seconds(0.5f);
