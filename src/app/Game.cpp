@@ -401,7 +401,7 @@ int Game::RunAutoplay() {
         }
         if (bot.finished()) break;
         if (drawEvery) window->Present();
-        e.Step(dt);
+        StepFrame(dt);  // and the recorded run's hook
         if (drawEvery) DrawFrame(*window);
         if (paced) {
             const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(frequency);
