@@ -7,10 +7,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "support/GameProcess.h"
 
@@ -19,6 +23,20 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path kReplays = fs::path(MECHA_SOURCE_DIR) / "tests/e2e/replays";
+
+// The sanitized build plays the game many times slower: it replays the runs
+// up to this long (every run is replayed in the release build).
+[[maybe_unused]] constexpr std::uint64_t kSanitizedFrames = 3000;
+
+// The frames a recording ran, from its end line; 0 when it has none.
+[[maybe_unused]] std::uint64_t RecordedFrames(const fs::path& file) {
+    std::ifstream in(file);
+    std::string line, last;
+    while (std::getline(in, line))
+        if (!line.empty()) last = line;
+    const nlohmann::json end = nlohmann::json::parse(last, nullptr, false);
+    return end.is_object() && end.contains("end") ? end["end"].value("frames", std::uint64_t{0}) : 0;
+}
 
 // The NAMEs of the files NAME + `ending` there, sorted.
 std::vector<std::string> Named(const std::string& ending) {
@@ -48,6 +66,13 @@ TEST_P(StoredReplay, ReproducesEveryRecordedHash) {
     const fs::path file = scratch / (GetParam() + ".rec");
     const fs::path stored = kReplays / (GetParam() + ".rec.gz");
     ASSERT_EQ(std::system(("gzip -dc '" + stored.string() + "' >'" + file.string() + "'").c_str()), 0) << stored;
+#ifdef MECHA_SANITIZED
+    if (const std::uint64_t frames = RecordedFrames(file); frames > kSanitizedFrames) {
+        fs::remove_all(scratch);
+        GTEST_SKIP() << frames << " frames: replayed in the release build (the sanitized one replays runs up to "
+                     << kSanitizedFrames << " frames)";
+    }
+#endif
     const support::GameOutcome o =
         support::RunGame("--headless --replay '" + file.string() + "' --profile '" + (scratch / "profile").string() + "'", scratch);
     fs::remove_all(scratch);
