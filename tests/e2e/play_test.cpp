@@ -165,21 +165,20 @@ TEST_F(EndToEnd, ARewardedVideoWatchedToItsEndPaysItsCoins) {
     EXPECT_EQ(Saved("totalGolds"), "200");
 }
 
-TEST_F(EndToEnd, TheMusicLevelSurvivesARestart) {
+TEST_F(EndToEnd, TheMusicLevelAndQualitySurviveARestart) {
     const Played set = Play("settings");
     ASSERT_EQ(set.code, 0) << set.Describe();
     EXPECT_EQ(set.end()["music"], 0.25);
     EXPECT_EQ(set.end()["mute"], "off");
     EXPECT_EQ(set.end()["quality"], "Low");
 
-    // The next start shows the music where it was left. Mute and quality are
-    // the game's own per-session choices: a start is unmuted at the settings'
-    // quality.
+    // The next start shows the music where it was left and draws at the
+    // quality picked. Mute lasts only as long as its scene: a start is unmuted.
     const Played next = Play("menu");
     ASSERT_EQ(next.code, 0) << next.Describe();
     EXPECT_EQ(next.end()["music"], 0.25);
     EXPECT_EQ(next.end()["mute"], "on");
-    EXPECT_EQ(next.end()["quality"], "High");
+    EXPECT_EQ(next.end()["quality"], "Low");
     EXPECT_EQ(Saved("MusicSensitivity"), "0.25");
 }
 

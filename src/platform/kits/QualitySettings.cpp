@@ -5,6 +5,7 @@
 
 #include "platform/kits/KitLog.h"
 #include "platform/kits/Settings.h"
+#include "platform/store/Prefs.h"
 
 namespace platform {
 
@@ -37,11 +38,17 @@ std::vector<std::string> QualitySettings::names() {
 
 int QualitySettings::GetQualityLevel() {
     const std::size_t count = names().size();
-    if (!Current()) Current() = Clamp(Settings::GetInt("quality.level", kDefaultLevel), count);
+    if (!Current()) {
+        const int start = Settings::GetInt("quality.level", kDefaultLevel);
+        Current() = Clamp(Prefs::HasKey(kSavedKey) ? Prefs::GetInt(kSavedKey, start) : start, count);
+    }
     return Clamp(*Current(), count);
 }
 
-void QualitySettings::SetQualityLevel(int level) { Current() = Clamp(level, names().size()); }
+void QualitySettings::SetQualityLevel(int level) {
+    Current() = Clamp(level, names().size());
+    Prefs::SetInt(kSavedKey, *Current());
+}
 
 void QualitySettings::Reset() { Current().reset(); }
 

@@ -1,9 +1,10 @@
 #pragma once
 // The graphics quality levels the player picks between in the settings menu:
-// a list of names and the current level, an index into it. The level is kept
-// in memory (the game saves the player's choice itself); writes are clamped
-// to the list. Names come from the setting "quality.names", the starting
-// level from "quality.level".
+// a list of names and the current level, an index into it. Writes are clamped
+// to the list. Names come from the setting "quality.names". The level picked
+// is kept in the profile's saved progress under "QualityLevel", so the next
+// start draws at the player's choice; until one is picked the level comes
+// from the setting "quality.level".
 #include <string>
 #include <vector>
 
@@ -15,7 +16,10 @@ public:
     static int GetQualityLevel();
     // Clamped to 0 .. names().size() - 1.
     static void SetQualityLevel(int level);
-    // Forgets the level set, so the next read starts from the settings again.
+    // The saved-progress key of the level picked.
+    static constexpr const char* kSavedKey = "QualityLevel";
+    // Forgets the level held in memory, so the next read starts from the
+    // saved progress (or the settings) again.
     static void Reset();
 };
 

@@ -6,6 +6,7 @@
 #include "KitFixture.h"
 #include "platform/kits/Device.h"
 #include "platform/kits/QualitySettings.h"
+#include "platform/store/Prefs.h"
 
 namespace kittest {
 namespace {
@@ -88,18 +89,29 @@ TEST_F(KitTest, ReachabilitySettingOverridesTheMachine) {
 
 TEST_F(KitTest, QualityLevelStartsFromSettingsAndIsClampedToTheNames) {
     WriteData(R"({"quality": {"names": ["Fast", "Good", "Best"], "level": 1}})");
+    Prefs::Use(nullptr);
     QualitySettings::Reset();
     EXPECT_EQ(QualitySettings::names(), (std::vector<std::string>{"Fast", "Good", "Best"}));
     EXPECT_EQ(QualitySettings::GetQualityLevel(), 1);
     for (auto [set, got] : {std::pair{-3, 0}, {2, 2}, {99, 2}, {0, 0}}) {
         QualitySettings::SetQualityLevel(set);
         EXPECT_EQ(QualitySettings::GetQualityLevel(), got) << set;
+        EXPECT_EQ(Prefs::GetInt(QualitySettings::kSavedKey, -1), got) << "the pick is saved";
     }
+    // A later start (nothing in memory) draws at the saved pick, clamped to
+    // the names of that start.
+    QualitySettings::SetQualityLevel(2);
+    QualitySettings::Reset();
+    EXPECT_EQ(QualitySettings::GetQualityLevel(), 2);
+    Prefs::SetInt(QualitySettings::kSavedKey, 40);
+    QualitySettings::Reset();
+    EXPECT_EQ(QualitySettings::GetQualityLevel(), 2);
     // A broken list falls back to the built-in levels, and the level stays inside them.
     Settings::Override("quality.names", "High");
     EXPECT_EQ(QualitySettings::names().size(), 6u);
     EXPECT_TRUE(engine.log().Contains("'quality.names'"));
     QualitySettings::Reset();
+    Prefs::Use(nullptr);
 }
 
 }  // namespace
