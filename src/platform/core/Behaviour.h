@@ -61,7 +61,12 @@ public:
     virtual void OnCollisionEnter(const Collision& collision) { missingContacts_ |= Bit(ContactHook::CollisionEnter); }
     virtual void OnCollisionStay(const Collision& collision) { missingContacts_ |= Bit(ContactHook::CollisionStay); }
     virtual void OnCollisionExit(const Collision& collision) { missingContacts_ |= Bit(ContactHook::CollisionExit); }
-    enum class ContactHook : std::uint8_t { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter, CollisionStay, CollisionExit };
+    // A particle of a ParticleSystem on this object hit `other` (once per
+    // particle hit; see render/ParticleSystem.h).
+    virtual void OnParticleCollision(GameObject& other) { missingContacts_ |= Bit(ContactHook::ParticleCollision); }
+    enum class ContactHook : std::uint8_t {
+        TriggerEnter, TriggerStay, TriggerExit, CollisionEnter, CollisionStay, CollisionExit, ParticleCollision
+    };
     // False once a call found the hook not overridden: the physics module then
     // skips the component (and the work of preparing the call).
     bool handlesContact(ContactHook hook) const { return !(missingContacts_ & Bit(hook)); }
