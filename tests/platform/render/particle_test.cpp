@@ -13,7 +13,7 @@ namespace {
 // Counts the particle hits the system's object hears of.
 struct HitLog : Behaviour {
     std::vector<std::string> hits;
-    void OnParticleCollision(GameObject& other) override { hits.push_back(other.name()); }
+    void OnParticleCollision(GameObject& other) override { hits.push_back(other.name); }
 };
 
 class ParticleTest : public ::testing::Test {
@@ -135,8 +135,8 @@ TEST_F(ParticleTest, WorldSpaceParticlesStayBehindAMovingParentLocalOnesFollow) 
 TEST_F(ParticleTest, ParticlesHitCollidersAndTellTheSystemOncePerHit) {
     GameObject* wall = engine.CreateGameObject("Wall");
     wall->transform().SetPosition({0, 0, 5});
-    wall->AddComponent<BoxCollider>()->size = Vector3{4, 4, 1};  // its face at z = 4.5
     wall->layer = 3;
+    wall->AddComponent<BoxCollider>()->size = Vector3{4, 4, 1};  // its face at z = 4.5
     auto* log = fx->gameObject()->AddComponent<HitLog>();
     struct Case {
         const char* name;
