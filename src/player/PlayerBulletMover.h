@@ -22,6 +22,8 @@ public:
     void Start() override;
     void OnCollisionEnter(const platform::Collision& collision) override;
     void OnParticleCollision(platform::GameObject* other);
+    // What a particle system on the bullet reports of its particles' hits.
+    void OnParticleCollision(platform::GameObject& other) override { OnParticleCollision(&other); }
 
 private:
     bool spent_ = false;

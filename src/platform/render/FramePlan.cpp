@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/Material.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/WorldMatrix.h"
@@ -197,6 +199,37 @@ void PrepareFrame(RenderWorld& world, const Camera& camera, float aspect, FrameP
             plan.triangles += mesh.triangleCount();
         }
         if (casts) s.casters.push_back({&mesh, material, index, distance});
+    }
+
+    // Particle systems: one item each at the centre of their particles' sphere,
+    // sorted among the other transparent things.
+    for (const ParticleSystem* ps : world.particleSystems()) {
+        if (ps->particles().empty() || !(mask & (1 << ps->gameObject()->layer))) continue;
+        Vector3 lo{std::numeric_limits<float>::max()}, hi{-std::numeric_limits<float>::max()};
+        float size = 0;
+        for (const ParticleSystem::Particle& p : ps->particles()) {
+            lo = glm::min(lo, p.position);
+            hi = glm::max(hi, p.position);
+            size = std::max(size, p.size);
+        }
+        Vector3 centre = (lo + hi) * 0.5f;
+        float radius = glm::length(hi - lo) * 0.5f;
+        if (!ps->IsWorldSpace()) {
+            const Matrix4 m = WorldMatrix(*ps->transform());
+            centre = Vector3(m * Vector4(centre, 1));
+            radius *= MaxScale(m);
+        }
+        radius += size;
+        if (!view.Intersects(centre, radius)) continue;
+        DrawBatch b;
+        b.kind = DrawBatch::Kind::Particles;
+        b.material = ps->material.get();
+        b.source = ps;
+        b.count = static_cast<std::uint32_t>(ps->particles().size());
+        b.distance = glm::distance(plan.cameraPosition, centre);
+        plan.transparent.push_back(b);
+        ++plan.objects;
+        plan.triangles += 2 * ps->particleCount();
     }
 
     // Index 0: the identity, for merged static geometry.

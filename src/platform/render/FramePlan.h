@@ -40,13 +40,14 @@ Matrix4 ProjectionMatrix(const Camera& camera, float aspect);
 
 // One draw: `count` instances of a mesh with a material (the instances'
 // model matrices are FramePlan::instances[first, first + count)), or one
-// thing whose geometry is built each frame (a line).
+// thing whose geometry is built each frame (a line, or the camera-facing
+// quads of a particle system, whose material may be none: the soft dot).
 struct DrawBatch {
-    enum class Kind : std::uint8_t { Mesh, Line };
+    enum class Kind : std::uint8_t { Mesh, Line, Particles };
     Kind kind = Kind::Mesh;
     const Mesh* mesh = nullptr;
     const Material* material = nullptr;
-    const void* source = nullptr;  // the LineRenderer of a built one
+    const void* source = nullptr;  // the LineRenderer or ParticleSystem of a built one
     std::uint32_t first = 0;
     std::uint32_t count = 0;
     float distance = 0;  // nearest instance (opaque) or the item itself (transparent)

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/physics/Bounds.h"  // one axis-aligned box type for meshes and colliders
 
 namespace platform {
 
@@ -33,13 +34,6 @@ struct Vertex {
     Vector3 position;
     Vector3 normal;
     Vector2 uv;
-};
-
-struct Bounds {
-    Vector3 min{0};
-    Vector3 max{0};
-    Vector3 center() const { return (min + max) * 0.5f; }
-    Vector3 extents() const { return (max - min) * 0.5f; }
 };
 
 class Mesh {

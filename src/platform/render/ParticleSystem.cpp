@@ -8,6 +8,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/RenderWorld.h"
 
 namespace platform {
 
@@ -59,8 +60,11 @@ Color ParticleGradient::Evaluate(float t) const {
 // ---- Playing ------------------------------------------------------------------
 
 void ParticleSystem::OnEnable() {
+    engine().System<RenderWorld>().Add(this);
     if (playOnAwake && !playing_) Play();
 }
+
+void ParticleSystem::OnDisable() { engine().System<RenderWorld>().Remove(this); }
 
 void ParticleSystem::Play() {
     if (playing_ && emitting_) return;
@@ -170,18 +174,23 @@ void ParticleSystem::Simulate(float dt) {
         float from = time_;
         float left = dt;
         while (left > 0 && emitting_) {
-            const float to = std::min(from + left, cycle);
+            // Up to the end of the cycle or of the step, whichever is first. The
+            // step is counted down by what was taken, never by from + left - from,
+            // which rounds to nothing once `from` is large beside what is left.
+            const bool ends = left >= cycle - from;
+            const float step = ends ? cycle - from : left;
+            const float to = ends ? cycle : from + step;
             for (const ParticleBurst& b : bursts)
                 if (b.time > from && b.time <= to) Emit(b.count);
             // What the rate owes, never more than there is room for (no runaway count).
-            emitDebt_ = std::min(emitDebt_ + std::max(0.0f, rateOverTime) * (to - from),
+            emitDebt_ = std::min(emitDebt_ + std::max(0.0f, rateOverTime) * step,
                                  static_cast<float>(std::max(maxParticles, 1)));
             const int due = static_cast<int>(emitDebt_);
             emitDebt_ -= static_cast<float>(due);
             Emit(due);
-            left -= to - from;
+            left = ends ? left - step : 0;
             from = to;
-            if (from >= cycle) {
+            if (ends) {
                 if (!loop) {
                     emitting_ = false;
                     break;

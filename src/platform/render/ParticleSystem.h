@@ -142,6 +142,7 @@ public:
     void Collide();
 
     void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
     void FixedUpdate() override;
 

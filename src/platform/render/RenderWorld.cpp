@@ -72,6 +72,8 @@ void RenderWorld::Add(Light* l) { lights_.push_back(l); }
 void RenderWorld::Remove(Light* l) { Erase(lights_, l); }
 void RenderWorld::Add(RenderSettings* s) { settings_.push_back(s); }
 void RenderWorld::Remove(RenderSettings* s) { Erase(settings_, s); }
+void RenderWorld::Add(ParticleSystem* p) { particles_.push_back(p); }
+void RenderWorld::Remove(ParticleSystem* p) { Erase(particles_, p); }
 
 Light* RenderWorld::sun() const {
     for (Light* l : lights_)

@@ -20,6 +20,7 @@ namespace platform {
 class Engine;
 class Renderer;
 class Light;
+class ParticleSystem;
 class Material;
 class RenderSettings;
 
@@ -43,6 +44,8 @@ public:
     void Remove(Light* l);
     void Add(RenderSettings* s);
     void Remove(RenderSettings* s);
+    void Add(ParticleSystem* p);
+    void Remove(ParticleSystem* p);
 
     // An enabled renderer that is not merged, with its mesh filter found once.
     struct Entry {
@@ -54,6 +57,8 @@ public:
     // The mesh filter of an entry, looked up again while it has none.
     static MeshFilter* FilterOf(const Entry& entry);
     const std::vector<Light*>& lights() const { return lights_; }
+    // The enabled particle systems of active objects (drawn while they hold particles).
+    const std::vector<ParticleSystem*>& particleSystems() const { return particles_; }
     RenderSettings* settings() const { return settings_.empty() ? nullptr : settings_.front(); }
     Light* sun() const;
 
@@ -71,6 +76,7 @@ private:
     std::vector<Renderer*> static_;
     std::vector<Light*> lights_;
     std::vector<RenderSettings*> settings_;
+    std::vector<ParticleSystem*> particles_;
     std::vector<StaticChunk> chunks_;
     bool staticDirty_ = false;
 };

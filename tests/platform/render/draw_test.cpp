@@ -1,6 +1,6 @@
 // Small scenes drawn offscreen on the software rasteriser, checked pixel by
 // pixel with a tolerance: the sky, a box, its shadow, a mini-map render
-// texture, blending, camera order and viewport rects.
+// texture, blending, camera order and viewport rects, particles.
 #include <GLES3/gl3.h>
 
 #include <gmock/gmock.h>
@@ -12,6 +12,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Screen.h"
 #include "platform/render/gl/GlRenderer.h"
@@ -212,4 +213,50 @@ TEST_F(DrawTest, CamerasDrawByDepthIntoTheirViewportRects) {
     renderer->Render(engine, kW, kH);
     img = renderer->ReadScreen(kW, kH);
     EXPECT_THAT(At(img, 80, 60), NearColor(Rgb{0, 0, 0}, 0.01f));
+}
+
+TEST_F(DrawTest, ParticlesAreCameraFacingDotsSortedWithTheOtherTransparentThings) {
+    MECHA_REQUIRE_GL(gl, kW, kH);
+    auto renderer = MakeGlRenderer();
+    Camera* cam = MakeCamera("Camera", {0, 0, -5}, {0, 0, 0});
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = {0, 0, 0, 1};
+    // One still particle of size 1 at `at`, of `color`, in `material` (none: the soft additive dot).
+    auto Dot = [&](const std::string& name, Vector3 at, Color color, Material* material) {
+        GameObject* go = engine.CreateGameObject(name);
+        go->transform().SetPosition(at);
+        auto* fx = go->AddComponent<ParticleSystem>();
+        fx->Stop();
+        fx->radius = 0;
+        fx->angle = 0;
+        fx->startSpeed = {0, 0};
+        fx->startSize = {1, 1};
+        fx->startLifetime = {10, 10};
+        fx->startColor = {color, color};
+        fx->material = material;
+        fx->Emit(1);
+        return fx;
+    };
+    Dot("Glow", {-1.5f, 0, 0}, {1, 1, 0, 1}, nullptr);
+    // A red alpha particle behind a half-transparent white veil: drawn first, so the veil tints it.
+    Dot("Ember", {1.5f, 0, 1}, {1, 1, 1, 1}, Paint({1, 0, 0, 1}, MaterialBlend::Alpha));
+    Shape("Veil", PrimitiveType::Quad, {1.5f, 0, 0}, {1.5f, 1.5f, 0}, Paint({1, 1, 1, 0.5f}, MaterialBlend::Alpha, true));
+
+    renderer->Render(engine, kW, kH);
+    ImageData img = renderer->ReadScreen(kW, kH);
+    EXPECT_THAT(AtWorld(img, *cam, {-1.5f, 0, 0}), NearColor(Rgb{1, 1, 0}, 0.05f)) << "the dot's centre in its colour";
+    EXPECT_LT(Brightness(AtWorld(img, *cam, {-1.5f, 0.35f, 0})), 1.0f) << "fading towards its rim";
+    EXPECT_GT(Brightness(AtWorld(img, *cam, {-1.5f, 0.35f, 0})), 0.05f);
+    EXPECT_THAT(AtWorld(img, *cam, {-1.5f, 0.6f, 0}), NearColor(Rgb{0, 0, 0}, 0.02f)) << "nothing past its size";
+    EXPECT_THAT(AtWorld(img, *cam, {1.5f, 0, 1}), NearColor(Rgb{1, 0.5f, 0.5f}, 0.05f)) << "veil over the ember";
+    const int draws = renderer->stats().drawCalls;
+    EXPECT_EQ(draws, 3) << "one draw per particle system and the veil";
+
+    // Seen from the side, the quads still face the camera.
+    cam->transform()->SetPosition({-6.5f, 0, 0});
+    cam->transform()->SetEulerAngles({0, 90, 0});
+    renderer->Render(engine, kW, kH);
+    img = renderer->ReadScreen(kW, kH);
+    EXPECT_THAT(AtWorld(img, *cam, {-1.5f, 0, 0}), NearColor(Rgb{1, 1, 0}, 0.05f));
+    EXPECT_THAT(AtWorld(img, *cam, {-1.5f, 0, 0.35f}), ::testing::Not(NearColor(Rgb{0, 0, 0}, 0.02f)));
 }

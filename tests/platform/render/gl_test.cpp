@@ -1,8 +1,10 @@
-// The GL context and the texture cache on Mesa's software rasteriser.
+// The GL context, the texture cache and the program builder on Mesa's
+// software rasteriser.
 #include <GLES3/gl3.h>
 
 #include "platform/render/GlTest.h"
 #include "platform/render/ProceduralTexture.h"
+#include "platform/render/gl/GlProgram.h"
 #include "platform/render/gl/GlTextures.h"
 
 using namespace platform;
@@ -41,4 +43,32 @@ TEST(GlContextTest, OpensOffscreenAndCachesTextures) {
     Texture other("Other", MakeProceduralTexture(json::parse(R"({"kind": "noise", "size": 4})"), point));
     GlTextureFor(&other);
     EXPECT_EQ(gl->textures().count(), held) << "the dead render texture was freed, the new one added";
+}
+
+TEST(GlContextTest, ProgramsLinkOrNameTheirFault) {
+    MECHA_REQUIRE_GL(gl, 8, 8);
+    const char* vs = "#version 300 es\nvoid main() { gl_Position = vec4(0.0, 0.0, 0.0, 1.0); }\n";
+    const char* fs = "#version 300 es\nprecision mediump float;\nout vec4 c;\nvoid main() { c = vec4(1.0); }\n";
+    const char* broken = "#version 300 es\nvoid main() { gl_Position = nope; }\n";
+    // The fragment shader reads an input the vertex shader never writes: compiles, does not link.
+    const char* unmatched = "#version 300 es\nprecision mediump float;\nin vec4 vMissing;\nout vec4 c;\n"
+                            "void main() { c = vMissing; }\n";
+    const GLuint p = gl::LinkProgram("test", vs, fs);
+    EXPECT_TRUE(glIsProgram(p));
+    glDeleteProgram(p);
+    const struct {
+        const char *vertex, *fragment, *message;
+    } faults[] = {
+        {broken, fs, "test vertex shader does not compile"},
+        {vs, broken, "test fragment shader does not compile"},
+        {vs, unmatched, "test shaders do not link"},
+    };
+    for (const auto& f : faults) {
+        try {
+            gl::LinkProgram("test", f.vertex, f.fragment);
+            ADD_FAILURE() << "no fault for " << f.message;
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(f.message), std::string::npos) << e.what();
+        }
+    }
 }

@@ -15,10 +15,13 @@
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/Material.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/StripGeometry.h"
+#include "platform/render/WorldMatrix.h"
 #include "platform/render/gl/GlContext.h"
+#include "platform/render/gl/GlProgram.h"
 #include "platform/render/gl/GlTextures.h"
 
 namespace platform {
@@ -176,36 +179,95 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum kind, const char* source) {
-    GLuint s = glCreateShader(kind);
-    glShaderSource(s, 1, &source, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        throw std::runtime_error(std::string("shader did not compile: ") + log);
-    }
-    return s;
+// Particles: one camera-facing quad per particle, drawn as an instanced strip
+// of four corners; each instance is a centre and size, a colour and a turn.
+const char* const kParticleVs = R"(#version 300 es
+layout(location = 0) in vec4 aCenter;
+layout(location = 1) in vec4 aColor;
+layout(location = 2) in float aTurn;
+uniform mat4 uViewProj;
+uniform vec3 uRight;
+uniform vec3 uUp;
+uniform vec4 uTexST;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vWorld;
+void main() {
+    vec2 c = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1)) - 0.5;
+    float s = sin(aTurn), k = cos(aTurn);
+    vec2 r = vec2(c.x * k - c.y * s, c.x * s + c.y * k) * aCenter.w;
+    vec3 w = aCenter.xyz + uRight * r.x + uUp * r.y;
+    vUv = (c + 0.5) * uTexST.xy + uTexST.zw;
+    vColor = aColor;
+    vWorld = w;
+    gl_Position = uViewProj * vec4(w, 1.0);
 }
+)";
 
-GLuint Link(const char* vs, const char* fs) {
-    GLuint p = glCreateProgram();
-    GLuint v = Compile(GL_VERTEX_SHADER, vs), f = Compile(GL_FRAGMENT_SHADER, fs);
-    glAttachShader(p, v);
-    glAttachShader(p, f);
-    glLinkProgram(p);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetProgramInfoLog(p, sizeof log, nullptr, log);
-        throw std::runtime_error(std::string("shader program did not link: ") + log);
+const char* const kParticleFs = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vWorld;
+uniform sampler2D uTex;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform int uAdditive;
+uniform vec3 uCamPos;
+uniform vec3 uFog;
+uniform vec3 uFogColor;
+out vec4 outColor;
+void main() {
+    vec4 base = uColor * vColor * texture(uTex, vUv);
+    vec3 c = base.rgb + uEmission * base.a;
+    if (uFog.z > 0.0) {
+        float f = clamp((distance(vWorld, uCamPos) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
+        c = uAdditive != 0 ? c * (1.0 - f) : mix(c, uFogColor, f);
     }
-    return p;
+    outColor = vec4(c, base.a);
+}
+)";
+
+// What one particle quad is drawn from.
+struct ParticleInstance {
+    Vector4 center;  // world position, size
+    Color color;
+    float turn;      // radians about the view axis
+};
+
+// The particles' program and its uniform locations.
+struct ParticleProgram {
+    GLuint id = 0;
+    GLint viewProj, right, up, texST, tex, color, emission, additive, camPos, fog, fogColor;
+    void Load() {
+        id = gl::LinkProgram("particle", kParticleVs, kParticleFs);
+        auto u = [this](const char* n) { return glGetUniformLocation(id, n); };
+        viewProj = u("uViewProj"), right = u("uRight"), up = u("uUp"), texST = u("uTexST"), tex = u("uTex");
+        color = u("uColor"), emission = u("uEmission"), additive = u("uAdditive"), camPos = u("uCamPos");
+        fog = u("uFog"), fogColor = u("uFogColor");
+    }
+};
+
+// The look of a particle without a texture: a white dot, opaque at the centre
+// and fading smoothly to nothing at the quad's inscribed circle.
+GLuint MakeSoftDot() {
+    constexpr int kSize = 32;
+    std::vector<std::uint8_t> px(kSize * kSize * 4, 255);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const float dx = (x + 0.5f) / kSize * 2 - 1, dy = (y + 0.5f) / kSize * 2 - 1;
+            const float t = std::clamp(1 - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+            px[(y * kSize + x) * 4 + 3] = static_cast<std::uint8_t>(std::lround(255 * t * t * (3 - 2 * t)));
+        }
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return id;
 }
 
 Vector3 Rgb(const Color& c, float k = 1) { return {c.r * k, c.g * k, c.b * k}; }
@@ -216,7 +278,7 @@ struct SceneProgram {
     GLint viewProj, shadow, texST, tex, shadowMap, color, emission, unlit, additive, shadows, shadowStrength, sunDir,
         sunColor, ambSky, ambGround, camPos, fog, fogColor, pointPos, pointColor, pointCount;
     void Load() {
-        id = Link(kSceneVs, kSceneFs);
+        id = gl::LinkProgram("scene", kSceneVs, kSceneFs);
         auto u = [this](const char* n) { return glGetUniformLocation(id, n); };
         viewProj = u("uViewProj"), shadow = u("uShadow"), texST = u("uTexST"), tex = u("uTex");
         shadowMap = u("uShadowMap"), color = u("uColor"), emission = u("uEmission"), unlit = u("uUnlit");
@@ -237,9 +299,11 @@ class GlRenderer final : public SceneRenderer {
 public:
     GlRenderer() {
         scene_.Load();
-        depth_ = Link(kDepthVs, kDepthFs);
+        particle_.Load();
+        softDot_ = MakeSoftDot();
+        depth_ = gl::LinkProgram("shadow depth", kDepthVs, kDepthFs);
         depthViewProj_ = glGetUniformLocation(depth_, "uViewProj");
-        sky_ = Link(kSkyVs, kSkyFs);
+        sky_ = gl::LinkProgram("sky", kSkyVs, kSkyFs);
         glGenVertexArrays(1, &vao_);
         glGenBuffers(1, &instanceVbo_);
         glGenBuffers(1, &dynamicVbo_);
@@ -266,6 +330,8 @@ public:
     ~GlRenderer() override {
         for (auto& [id, m] : meshes_) FreeMesh(m);
         glDeleteProgram(scene_.id);
+        glDeleteProgram(particle_.id);
+        glDeleteTextures(1, &softDot_);
         glDeleteProgram(depth_);
         glDeleteProgram(sky_);
         glDeleteVertexArrays(1, &vao_);
@@ -381,7 +447,22 @@ private:
         for (const DrawBatch& b : plan_.opaque) Draw(b, gl);
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);
-        for (const DrawBatch& b : plan_.transparent) Draw(b, gl);
+        bool particleFrame = false;
+        for (const DrawBatch& b : plan_.transparent) {
+            if (b.kind != DrawBatch::Kind::Particles) {
+                if (particleFrame) EndParticles();
+                particleFrame = false;
+                Draw(b, gl);
+                continue;
+            }
+            if (!particleFrame) {
+                glUseProgram(particle_.id);
+                SetParticleFrameUniforms(look);
+                particleFrame = true;
+            }
+            DrawParticles(b, gl);
+        }
+        if (particleFrame) EndParticles();
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
         glDisable(GL_SCISSOR_TEST);
@@ -428,6 +509,84 @@ private:
         glUniform4fv(scene_.pointPos, Light::kMaxPointLights, &pos[0][0]);
         glUniform4fv(scene_.pointColor, Light::kMaxPointLights, &col[0][0]);
         glUniform1i(scene_.pointCount, static_cast<int>(points.size()));
+    }
+
+    void SetParticleFrameUniforms(const RenderSettings& look) {
+        glUniformMatrix4fv(particle_.viewProj, 1, GL_FALSE, &plan_.viewProjection[0][0]);
+        // The camera's right and up in the world: the rows of the view's rotation.
+        const Vector3 right{plan_.view[0][0], plan_.view[1][0], plan_.view[2][0]};
+        const Vector3 up{plan_.view[0][1], plan_.view[1][1], plan_.view[2][1]};
+        glUniform3fv(particle_.right, 1, &right[0]);
+        glUniform3fv(particle_.up, 1, &up[0]);
+        glUniform1i(particle_.tex, 0);
+        glUniform3fv(particle_.camPos, 1, &plan_.cameraPosition[0]);
+        const Vector3 fog{look.fogStart, look.fogEnd, look.fog ? 1.0f : 0.0f};
+        glUniform3fv(particle_.fog, 1, &fog[0]);
+        const Vector3 fogColor = Rgb(look.fogColor);
+        glUniform3fv(particle_.fogColor, 1, &fogColor[0]);
+        for (GLuint i = 3; i < 8; ++i) glDisableVertexAttribArray(i);
+    }
+
+    // One system's particles, far ones first so that alpha blending covers right.
+    void DrawParticles(const DrawBatch& b, GlContext& gl) {
+        const auto& system = *static_cast<const ParticleSystem*>(b.source);
+        const Material* m = b.material;
+        const bool additive = !m || m->blend == MaterialBlend::Additive;
+        const Texture* texture = m ? m->mainTexture() : nullptr;
+        const Color tint = m ? m->color : Color{1, 1, 1, 1};
+        glUniform4f(particle_.color, tint.r, tint.g, tint.b, tint.a);
+        const Color glow = m ? m->emission : Color{0, 0, 0, 1};
+        glUniform3f(particle_.emission, glow.r, glow.g, glow.b);
+        glUniform1i(particle_.additive, additive ? 1 : 0);
+        const Vector2 scale = m ? m->mainTextureScale() : Vector2{1}, offset = m ? m->mainTextureOffset() : Vector2{0};
+        glUniform4f(particle_.texST, scale.x, scale.y, offset.x, offset.y);
+        glBindTexture(GL_TEXTURE_2D, texture ? gl.textures().TextureFor(texture) : softDot_);
+        if (additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+
+        const auto& particles = system.particles();
+        const bool local = !system.IsWorldSpace();
+        const Matrix4 toWorld = local ? WorldMatrix(*system.transform()) : Matrix4(1);
+        const float grow = local ? MaxScaleOf(toWorld) : 1;
+        particleOrder_.clear();
+        for (const ParticleSystem::Particle& p : particles) {
+            const Vector3 w = local ? Vector3(toWorld * Vector4(p.position, 1)) : p.position;
+            particleOrder_.push_back({glm::dot(w - plan_.cameraPosition, plan_.cameraForward),
+                                      {Vector4(w, p.size * grow), p.color, p.rotation * math::kDeg2Rad}});
+        }
+        // Additive light adds up the same in any order.
+        if (!additive)
+            std::sort(particleOrder_.begin(), particleOrder_.end(),
+                      [](const auto& x, const auto& y) { return x.first > y.first; });
+        particleData_.clear();
+        for (const auto& item : particleOrder_) particleData_.push_back(item.second);
+        glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleData_.size() * sizeof(ParticleInstance)),
+                     particleData_.data(), GL_STREAM_DRAW);
+        const GLsizei stride = sizeof(ParticleInstance);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(ParticleInstance, center)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(ParticleInstance, color)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(ParticleInstance, turn)));
+        for (GLuint i = 0; i < 3; ++i) glVertexAttribDivisor(i, 1);
+        glDisable(GL_CULL_FACE);
+        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(particleData_.size()));
+        glEnable(GL_CULL_FACE);
+        ++stats_.drawCalls;
+        stats_.triangles += 2 * static_cast<int>(particleData_.size());
+    }
+
+    // Back to the scene program, whose meshes read attributes 0..2 per vertex.
+    void EndParticles() {
+        glUseProgram(scene_.id);
+        for (GLuint i = 0; i < 3; ++i) glVertexAttribDivisor(i, 0);
+    }
+
+    static float MaxScaleOf(const Matrix4& m) {
+        return std::sqrt(std::max({glm::dot(Vector3(m[0]), Vector3(m[0])), glm::dot(Vector3(m[1]), Vector3(m[1])),
+                                   glm::dot(Vector3(m[2]), Vector3(m[2]))}));
     }
 
     void DrawSky(const RenderSettings& look, const Light* sun) {
@@ -596,6 +755,10 @@ private:
     }
 
     SceneProgram scene_;
+    ParticleProgram particle_;
+    GLuint softDot_ = 0;
+    std::vector<std::pair<float, ParticleInstance>> particleOrder_;  // view depth, quad
+    std::vector<ParticleInstance> particleData_;
     GLuint depth_ = 0, sky_ = 0;
     GLint depthViewProj_ = -1;
     GLuint vao_ = 0, instanceVbo_ = 0, dynamicVbo_ = 0, shadowTex_ = 0, shadowFbo_ = 0;

@@ -1,11 +1,14 @@
 #include "platform/render/gl/UiRenderer.h"
 
 #include <cstddef>
+#include <exception>
 #include <map>
+#include <string>
 #include <vector>
 
 #include <GLES3/gl3.h>
 
+#include "platform/render/gl/GlProgram.h"
 #include "platform/render/gl/GlTextures.h"
 
 namespace platform {
@@ -90,42 +93,11 @@ struct UiRenderer::Impl {
         });
     }
 
-    GLuint Compile(GLenum kind, const char* source, std::string& error) {
-        const GLuint s = glCreateShader(kind);
-        glShaderSource(s, 1, &source, nullptr);
-        glCompileShader(s);
-        GLint ok = 0;
-        glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-        if (!ok) {
-            char log[1024] = {};
-            glGetShaderInfoLog(s, sizeof log, nullptr, log);
-            error = std::string("UI shader does not compile: ") + log;
-            glDeleteShader(s);
-            return 0;
-        }
-        return s;
-    }
-
     std::string Init() {
-        std::string error;
-        const GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader, error);
-        const GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, kFragmentShader, error) : 0;
-        if (!vs || !fs) {
-            if (vs) glDeleteShader(vs);
-            return error;
-        }
-        program = glCreateProgram();
-        glAttachShader(program, vs);
-        glAttachShader(program, fs);
-        glLinkProgram(program);
-        glDeleteShader(vs);
-        glDeleteShader(fs);
-        GLint ok = 0;
-        glGetProgramiv(program, GL_LINK_STATUS, &ok);
-        if (!ok) {
-            char log[1024] = {};
-            glGetProgramInfoLog(program, sizeof log, nullptr, log);
-            return std::string("UI shaders do not link: ") + log;
+        try {
+            program = gl::LinkProgram("UI", kVertexShader, kFragmentShader);
+        } catch (const std::exception& e) {
+            return e.what();
         }
         screenLoc = glGetUniformLocation(program, "uScreen");
         texLoc = glGetUniformLocation(program, "uTex");
