@@ -117,6 +117,27 @@ TEST_F(Templates, ZombieDiesThroughTheParticleHitsOfThePlayersBullets) {
     EXPECT_EQ(HookFailures(), "");
 }
 
+TEST_F(Templates, APlayersBulletHurtsAZombieThroughTheHitOfItsParticle) {
+    // The shipped bullet, fired at a zombie from 15 m: its particle finds the
+    // zombie first and the bullet hurts it and ends; one fired past it hurts nothing.
+    player->transform().SetPosition({0, 0, 60});
+    Enter();
+    GameObject* zombie = Spawn("Zombie", {0, 0, 0});
+    auto* ai = zombie->GetComponent<game::ZombieAI>();
+    const float health = ai->enemyHealth;
+    GameObject& bullet = engine.System<Assets>().Get<GameObject>("prefab", "PlayerBullet");
+    const float damage = bullet.GetComponent<game::PlayerBulletMover>()->damage;
+    for (const float side : {4.0f, 0.0f}) {
+        SCOPED_TRACE(side == 0 ? "aimed" : "past");
+        Ref<GameObject> shot(engine.Instantiate(bullet, zombie->transform().position() + Vector3{side, 1, -15},
+                                                Quaternion{1, 0, 0, 0}));
+        Run(0.5f);
+        EXPECT_FLOAT_EQ(ai->enemyHealth, side == 0 ? health - damage : health);
+        EXPECT_EQ(!shot, side == 0) << "a bullet that hit ends at once";
+    }
+    EXPECT_EQ(HookFailures(), "");
+}
+
 TEST_F(Templates, CiviliansOfEveryLookWalkTheirPath) {
     GameObject* path = Make("Path", root);
     for (const Vector3& p : {Vector3{6, 0, 0}, Vector3{6, 0, 6}}) {
