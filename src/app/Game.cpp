@@ -41,6 +41,7 @@
 #include "platform/store/ProfileFolder.h"
 #include "platform/ui/CanvasBatcher.h"
 #include "platform/ui/StatsOverlay.h"
+#include "platform/ui/WorldBars.h"
 
 namespace app {
 
@@ -450,6 +451,7 @@ std::unique_ptr<Window> Game::OpenWindow() {
 
 void Game::DrawFrame(Window& window) {
     Engine& e = *engine_;
+    e.System<WorldBars>().Collect(e.System<RenderWorld>().bars);
     try {
         renderer_->Render(e, window.width(), window.height());
     } catch (const std::exception& ex) {

@@ -14,6 +14,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/SceneRenderer.h"
+#include "platform/render/WorldBar.h"
 
 namespace platform {
 
@@ -61,6 +62,10 @@ public:
     const std::vector<ParticleSystem*>& particleSystems() const { return particles_; }
     RenderSettings* settings() const { return settings_.empty() ? nullptr : settings_.front(); }
     Light* sun() const;
+
+    // Bars to draw in the world this frame (the app fills them from the UI's
+    // world bars before drawing).
+    std::vector<WorldBar> bars;
 
     // The figures of the frame last drawn, and whether the player asked to see them (F3).
     RenderStats lastFrame;

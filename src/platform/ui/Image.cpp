@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
+#include "platform/ui/WorldBars.h"
 
 namespace platform {
 
@@ -12,6 +14,8 @@ struct ImageFields {
 
 // Scene data may hold any number: the clamp applies on read as well.
 float Image::fillAmount() const { return std::isnan(fillAmount_) ? 0.0f : math::Clamp01(fillAmount_); }
+void Image::OnEnable() { engine().System<WorldBars>().Add(this); }
+void Image::OnDisable() { engine().System<WorldBars>().Remove(this); }
 void Image::SetFillAmount(float amount) { fillAmount_ = std::isnan(amount) ? 0.0f : math::Clamp01(amount); }
 
 }  // namespace platform

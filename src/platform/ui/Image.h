@@ -46,6 +46,10 @@ public:
     std::string icon;
 
     float fillAmount() const;
+
+    // Outside any canvas it is drawn as a bar in the world (ui/WorldBars.h).
+    void OnEnable() override;
+    void OnDisable() override;
     void SetFillAmount(float amount);
 
 private:

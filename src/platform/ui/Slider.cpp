@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
+#include "platform/ui/WorldBars.h"
 
 namespace platform {
 
@@ -30,6 +32,9 @@ void Slider::SetValue(float v) {
 
 float Slider::normalizedValue() const { return math::InverseLerp(minValue, maxValue, value()); }
 void Slider::SetNormalizedValue(float t) { SetValue(math::LerpUnclamped(minValue, maxValue, math::Clamp01(t))); }
+
+void Slider::OnEnable() { engine().System<WorldBars>().Add(this); }
+void Slider::OnDisable() { engine().System<WorldBars>().Remove(this); }
 
 void Slider::Awake() {
     value_ = value();

@@ -41,6 +41,9 @@ public:
     void OnDrag(PointerEventData& e) override { FollowPointer(e.position); }
 
     void Awake() override;
+    // Outside any canvas it is drawn as a bar in the world (ui/WorldBars.h).
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     friend struct SliderFields;

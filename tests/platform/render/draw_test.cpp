@@ -1,6 +1,6 @@
 // Small scenes drawn offscreen on the software rasteriser, checked pixel by
 // pixel with a tolerance: the sky, a box, its shadow, a mini-map render
-// texture, blending, camera order and viewport rects, particles.
+// texture, blending, camera order and viewport rects, particles, world bars.
 #include <GLES3/gl3.h>
 
 #include <gmock/gmock.h>
@@ -14,9 +14,14 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/RenderWorld.h"
 #include "platform/render/Screen.h"
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/render/gl/GlTextures.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/WorldBars.h"
 
 using namespace platform;
 
@@ -259,4 +264,48 @@ TEST_F(DrawTest, ParticlesAreCameraFacingDotsSortedWithTheOtherTransparentThings
     img = renderer->ReadScreen(kW, kH);
     EXPECT_THAT(AtWorld(img, *cam, {-1.5f, 0, 0}), NearColor(Rgb{1, 1, 0}, 0.05f));
     EXPECT_THAT(AtWorld(img, *cam, {-1.5f, 0, 0.35f}), ::testing::Not(NearColor(Rgb{0, 0, 0}, 0.02f)));
+}
+
+TEST_F(DrawTest, ImagesAndSlidersOutsideACanvasAreBarsInTheWorld) {
+    MECHA_REQUIRE_GL(gl, kW, kH);
+    auto renderer = MakeGlRenderer();
+    Camera* cam = MakeCamera("Camera", {0, 0, -3}, {0, 0, 0});
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = {0, 0, 1, 1};
+    // A quarter-filled green image above, a half-full slider below, a full red bar behind a wall.
+    GameObject* health = engine.CreateGameObject("Health");
+    auto* image = health->AddComponent<Image>();
+    image->type = ImageType::Filled;
+    image->fillMethod = FillMethod::Horizontal;
+    image->color = {0, 1, 0, 1};
+    image->SetFillAmount(0.25f);
+    GameObject* gauge = engine.CreateGameObject("Gauge");
+    gauge->transform().SetPosition({0, -0.6f, 0});
+    gauge->AddComponent<Slider>()->SetValue(0.5f);
+    GameObject* hidden = engine.CreateGameObject("Hidden");
+    hidden->transform().SetPosition({0, 0.6f, 2});
+    hidden->AddComponent<Image>()->color = {1, 0, 0, 1};
+    Shape("Wall", PrimitiveType::Quad, {0, 0.6f, 1}, {3, 0.5f, 0}, Paint({1, 1, 1, 1}, MaterialBlend::Opaque, true));
+
+    RenderWorld& world = engine.System<RenderWorld>();
+    engine.System<WorldBars>().Collect(world.bars);
+    ASSERT_EQ(world.bars.size(), 3u);
+    renderer->Render(engine, kW, kH);
+    const ImageData img = renderer->ReadScreen(kW, kH);
+    const Rgb back{0.03f, 0.03f, 0.4f};  // the bar's dark back over the blue
+    EXPECT_THAT(AtWorld(img, *cam, {-0.65f, 0, 0}), NearColor(Rgb{0, 1, 0}, 0.05f)) << "the filled quarter";
+    EXPECT_THAT(AtWorld(img, *cam, {0.3f, 0, 0}), NearColor(back, 0.05f)) << "the empty rest";
+    EXPECT_THAT(AtWorld(img, *cam, {0, 0.2f, 0}), NearColor(Rgb{0, 0, 1}, 0.02f)) << "nothing above the bar";
+    EXPECT_THAT(AtWorld(img, *cam, {-0.4f, -0.6f, 0}), NearColor(Rgb{0.88f, 0.12f, 0.12f}, 0.05f)) << "slider half";
+    EXPECT_THAT(AtWorld(img, *cam, {0.4f, -0.6f, 0}), NearColor(back, 0.05f));
+    EXPECT_THAT(AtWorld(img, *cam, {0, 0.6f, 2}), NearColor(Rgb{1, 1, 1}, 0.02f)) << "the wall hides the bar behind it";
+
+    // Disabled, or on a canvas, an image is no bar.
+    image->SetEnabled(false);
+    engine.System<WorldBars>().Collect(world.bars);
+    EXPECT_EQ(world.bars.size(), 2u);
+    image->SetEnabled(true);
+    health->AddComponent<Canvas>();
+    engine.System<WorldBars>().Collect(world.bars);
+    EXPECT_EQ(world.bars.size(), 2u);
 }

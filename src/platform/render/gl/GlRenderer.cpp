@@ -179,12 +179,14 @@ void main() {
 }
 )";
 
-// Particles: one camera-facing quad per particle, drawn as an instanced strip
-// of four corners; each instance is a centre and size, a colour and a turn.
+// Particles and world bars: one camera-facing quad per particle or bar,
+// drawn as an instanced strip of four corners; each instance is a centre and
+// size, a colour, a turn and a stretch across and up.
 const char* const kParticleVs = R"(#version 300 es
 layout(location = 0) in vec4 aCenter;
 layout(location = 1) in vec4 aColor;
 layout(location = 2) in float aTurn;
+layout(location = 3) in vec2 aStretch;
 uniform mat4 uViewProj;
 uniform vec3 uRight;
 uniform vec3 uUp;
@@ -194,8 +196,9 @@ out vec4 vColor;
 out vec3 vWorld;
 void main() {
     vec2 c = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1)) - 0.5;
+    vec2 q = c * aStretch;
     float s = sin(aTurn), k = cos(aTurn);
-    vec2 r = vec2(c.x * k - c.y * s, c.x * s + c.y * k) * aCenter.w;
+    vec2 r = vec2(q.x * k - q.y * s, q.x * s + q.y * k) * aCenter.w;
     vec3 w = aCenter.xyz + uRight * r.x + uUp * r.y;
     vUv = (c + 0.5) * uTexST.xy + uTexST.zw;
     vColor = aColor;
@@ -233,6 +236,7 @@ struct ParticleInstance {
     Vector4 center;  // world position, size
     Color color;
     float turn;      // radians about the view axis
+    Vector2 stretch{1, 1};  // across and up, times the size
 };
 
 // The particles' program and its uniform locations.
@@ -463,6 +467,8 @@ private:
             DrawParticles(b, gl);
         }
         if (particleFrame) EndParticles();
+        // Bars are for the player's view, not the map's image.
+        if (!camera.targetTexture) DrawBars(world.bars, look, gl);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
         glDisable(GL_SCISSOR_TEST);
@@ -524,7 +530,7 @@ private:
         glUniform3fv(particle_.fog, 1, &fog[0]);
         const Vector3 fogColor = Rgb(look.fogColor);
         glUniform3fv(particle_.fogColor, 1, &fogColor[0]);
-        for (GLuint i = 3; i < 8; ++i) glDisableVertexAttribArray(i);
+        for (GLuint i = 4; i < 8; ++i) glDisableVertexAttribArray(i);
     }
 
     // One system's particles, far ones first so that alpha blending covers right.
@@ -560,17 +566,25 @@ private:
                       [](const auto& x, const auto& y) { return x.first > y.first; });
         particleData_.clear();
         for (const auto& item : particleOrder_) particleData_.push_back(item.second);
+        DrawQuads();
+    }
+
+    // The quads of particleData_, through the particle program already in use.
+    void DrawQuads() {
         glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo_);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleData_.size() * sizeof(ParticleInstance)),
                      particleData_.data(), GL_STREAM_DRAW);
         const GLsizei stride = sizeof(ParticleInstance);
+        const auto at = [](std::size_t offset) { return reinterpret_cast<const void*>(offset); };
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(ParticleInstance, center)));
+        glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(ParticleInstance, center)));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(ParticleInstance, color)));
+        glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(ParticleInstance, color)));
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(ParticleInstance, turn)));
-        for (GLuint i = 0; i < 3; ++i) glVertexAttribDivisor(i, 1);
+        glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, stride, at(offsetof(ParticleInstance, turn)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(ParticleInstance, stretch)));
+        for (GLuint i = 0; i < 4; ++i) glVertexAttribDivisor(i, 1);
         glDisable(GL_CULL_FACE);
         glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(particleData_.size()));
         glEnable(GL_CULL_FACE);
@@ -578,10 +592,37 @@ private:
         stats_.triangles += 2 * static_cast<int>(particleData_.size());
     }
 
-    // Back to the scene program, whose meshes read attributes 0..2 per vertex.
+    // The world's bars, after everything else: a dark back and the filled
+    // share from its left edge, a hair nearer the camera.
+    void DrawBars(const std::vector<WorldBar>& bars, const RenderSettings& look, GlContext& gl) {
+        if (bars.empty()) return;
+        glUseProgram(particle_.id);
+        SetParticleFrameUniforms(look);
+        glUniform4f(particle_.color, 1, 1, 1, 1);
+        glUniform3f(particle_.emission, 0, 0, 0);
+        glUniform1i(particle_.additive, 0);
+        glUniform4f(particle_.texST, 1, 1, 0, 0);
+        glBindTexture(GL_TEXTURE_2D, gl.textures().white());
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        const Vector3 right{plan_.view[0][0], plan_.view[1][0], plan_.view[2][0]};
+        particleData_.clear();
+        for (const WorldBar& b : bars) {
+            const float w = b.size.x, h = b.size.y;
+            if (!(w > 0 && h > 0)) continue;
+            particleData_.push_back({Vector4(b.position, 1), b.back, 0, {w, h}});
+            if (b.fill <= 0) continue;
+            const Vector3 toCamera = glm::normalize(plan_.cameraPosition - b.position) * 0.01f;
+            const Vector3 centre = b.position - right * (w * (1 - b.fill) * 0.5f) + toCamera;
+            particleData_.push_back({Vector4(centre, 1), b.color, 0, {w * b.fill, h}});
+        }
+        if (!particleData_.empty()) DrawQuads();
+        EndParticles();
+    }
+
+    // Back to the scene program, whose meshes read attributes 0..3 per vertex.
     void EndParticles() {
         glUseProgram(scene_.id);
-        for (GLuint i = 0; i < 3; ++i) glVertexAttribDivisor(i, 0);
+        for (GLuint i = 0; i < 4; ++i) glVertexAttribDivisor(i, 0);
     }
 
     static float MaxScaleOf(const Matrix4& m) {
