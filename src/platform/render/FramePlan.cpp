@@ -25,37 +25,54 @@ struct Candidate {
     const Mesh* mesh;
     const Material* material;
     std::uint32_t matrix;
+    std::uint32_t group;  // RenderWorld::GroupOf its mesh and material
     float distance;
 };
 
+constexpr std::uint32_t kNoBatch = ~0u;
+
 // Per-thread scratch, kept between frames so that preparing allocates nothing.
 struct Scratch {
-    std::vector<Candidate> opaque, transparent, casters;
+    std::vector<Candidate> opaque, transparent, casters, sorted;
+    std::vector<std::uint32_t> batchOfGroup;  // by group: its batch this call, or kNoBatch
+    std::vector<std::uint32_t> fill;          // by batch: the next free place in `sorted`
 };
 Scratch& scratch() {
     static Scratch s;
     return s;
 }
 
-void Batch(std::vector<Candidate>& items, std::vector<DrawBatch>& out) {
-    std::sort(items.begin(), items.end(), [](const Candidate& a, const Candidate& b) {
-        if (a.mesh != b.mesh) return a.mesh < b.mesh;
-        if (a.material != b.material) return a.material < b.material;
-        return a.distance < b.distance;
-    });
-    // `first` counts within `items` here; Gather makes it an index into the plan's instances.
-    for (std::size_t i = 0; i < items.size();) {
-        std::size_t j = i;
-        while (j < items.size() && items[j].mesh == items[i].mesh && items[j].material == items[i].material) ++j;
-        DrawBatch b;
-        b.mesh = items[i].mesh;
-        b.material = items[i].material;
-        b.first = static_cast<std::uint32_t>(i);
-        b.count = static_cast<std::uint32_t>(j - i);
-        b.distance = items[i].distance;
-        out.push_back(b);
-        i = j;
+// Groups `items` into batches of one mesh and material (a counting sort by
+// group, in linear time), each at its nearest item's distance, and leaves
+// the items in batch order in s.sorted. `first` counts within s.sorted here;
+// Gather makes it an index into the plan's instances.
+void Batch(const std::vector<Candidate>& items, std::vector<DrawBatch>& out, Scratch& s) {
+    const std::size_t from = out.size();
+    for (const Candidate& c : items) {
+        if (c.group >= s.batchOfGroup.size()) s.batchOfGroup.resize(c.group + 1, kNoBatch);
+        std::uint32_t& b = s.batchOfGroup[c.group];
+        if (b == kNoBatch) {
+            b = static_cast<std::uint32_t>(out.size() - from);
+            DrawBatch batch;
+            batch.mesh = c.mesh;
+            batch.material = c.material;
+            batch.distance = c.distance;
+            out.push_back(batch);
+        }
+        DrawBatch& batch = out[from + b];
+        ++batch.count;
+        batch.distance = std::min(batch.distance, c.distance);
     }
+    s.fill.clear();
+    std::uint32_t at = 0;
+    for (std::size_t i = from; i < out.size(); ++i) {
+        out[i].first = at;
+        s.fill.push_back(at);
+        at += out[i].count;
+    }
+    s.sorted.resize(items.size());
+    for (const Candidate& c : items) s.sorted[s.fill[s.batchOfGroup[c.group]]++] = c;
+    for (const Candidate& c : items) s.batchOfGroup[c.group] = kNoBatch;
 }
 
 // Moves the batched candidates' matrices into batch order at the end of `instances`.
@@ -176,29 +193,64 @@ void PrepareFrame(RenderWorld& world, const Camera& camera, float aspect, FrameP
         }
         const MeshFilter* filter = RenderWorld::FilterOf(e);
         if (!filter || !material) continue;
-        const Mesh& mesh = filter->sharedMesh();
-        Matrix4 m = WorldMatrix(*r.transform());
-        const Vector3 scale = filter->meshScale();
-        if (scale != Vector3{1}) {
+        RenderWorld::ShapeCache& shape = e.shape;
+        if (!shape.mesh || shape.type != filter->mesh || shape.size != filter->size || shape.radius != filter->radius ||
+            shape.segments != filter->segments) {
+            shape.type = filter->mesh;
+            shape.size = filter->size;
+            shape.radius = filter->radius;
+            shape.segments = filter->segments;
+            shape.mesh = &filter->sharedMesh();
+            shape.scale = filter->meshScale();
+            shape.reach = glm::length(shape.mesh->bounds().extents());
+            shape.centred = shape.mesh->bounds().center() == Vector3{0};
+            shape.meshGroup = world.GroupOf(shape.mesh, nullptr);
+            shape.material = nullptr;
+        }
+        if (shape.material != material) {
+            shape.material = material;
+            shape.group = world.GroupOf(shape.mesh, material);
+        }
+        const Mesh& mesh = *shape.mesh;
+        const Transform& t = *r.transform();
+        const Vector3 scale = shape.scale;
+        auto worldMatrix = [&] {
+            Matrix4 m = WorldMatrix(t);
             m[0] *= scale.x;
             m[1] *= scale.y;
             m[2] *= scale.z;
+            return m;
+        };
+        // A root object's centred mesh is culled from its place and scale
+        // alone; its matrix is made only when it is drawn.
+        const bool quick = shape.centred && !t.parent();
+        Matrix4 m{1};
+        Vector3 centre;
+        float radius;
+        if (quick) {
+            const Vector3 s = glm::abs(t.localScale() * scale);
+            centre = t.localPosition();
+            radius = shape.reach * std::max({s.x, s.y, s.z});
+        } else {
+            m = worldMatrix();
+            centre = Vector3(m * Vector4(mesh.bounds().center(), 1));
+            radius = shape.reach * MaxScale(m);
         }
-        const Vector3 centre = Vector3(m * Vector4(mesh.bounds().center(), 1));
-        const float radius = glm::length(mesh.bounds().extents()) * MaxScale(m);
         const bool inView = view.Intersects(centre, radius);
         const bool casts = plan.shadows && r.castShadows && !material->transparent() &&
                            shadowBox.Intersects(centre, radius);
         if (!inView && !casts) continue;
+        if (quick) m = worldMatrix();
         const auto index = static_cast<std::uint32_t>(matrices.size());
         matrices.push_back(m);
         const float distance = glm::distance(plan.cameraPosition, centre);
         if (inView) {
-            (material->transparent() ? s.transparent : s.opaque).push_back({&mesh, material, index, distance});
+            (material->transparent() ? s.transparent : s.opaque).push_back({&mesh, material, index, shape.group, distance});
             ++plan.objects;
             plan.triangles += mesh.triangleCount();
         }
-        if (casts) s.casters.push_back({&mesh, material, index, distance});
+        // Shadow casters are batched by mesh alone: the depth pass ignores materials.
+        if (casts) s.casters.push_back({&mesh, nullptr, index, shape.meshGroup, distance});
     }
 
     // Particle systems: one item each at the centre of their particles' sphere,
@@ -252,13 +304,11 @@ void PrepareFrame(RenderWorld& world, const Camera& camera, float aspect, FrameP
     }
 
     std::size_t from = plan.opaque.size();
-    Batch(s.opaque, plan.opaque);
-    Gather(s.opaque, plan.opaque, from, plan.instances, matrices);
+    Batch(s.opaque, plan.opaque, s);
+    Gather(s.sorted, plan.opaque, from, plan.instances, matrices);
     from = plan.shadowCasters.size();
-    // Shadow casters are batched by mesh alone: the depth pass ignores materials.
-    for (Candidate& c : s.casters) c.material = nullptr;
-    Batch(s.casters, plan.shadowCasters);
-    Gather(s.casters, plan.shadowCasters, from, plan.instances, matrices);
+    Batch(s.casters, plan.shadowCasters, s);
+    Gather(s.sorted, plan.shadowCasters, from, plan.instances, matrices);
     // Transparent meshes one by one, so they can sort among lines and particles.
     for (const Candidate& c : s.transparent) {
         DrawBatch b;

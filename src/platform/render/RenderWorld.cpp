@@ -60,6 +60,18 @@ void RenderWorld::Remove(Renderer* r) {
     r->worldIndex_ = -1;
 }
 
+std::uint32_t RenderWorld::GroupOf(const Mesh* mesh, const Material* material) {
+    // Materials come and go (a renderer's own copies): past this many pairs
+    // the numbering starts again, and every renderer looks its group up anew.
+    constexpr std::size_t kMaxGroups = 1 << 14;
+    if (groups_.size() >= kMaxGroups) {
+        groups_.clear();
+        for (Entry& e : renderers_) e.shape.mesh = nullptr;
+    }
+    const auto [it, added] = groups_.try_emplace({mesh, material}, static_cast<std::uint32_t>(groups_.size()));
+    return it->second;
+}
+
 MeshFilter* RenderWorld::FilterOf(const Entry& entry) {
     if (entry.line) return nullptr;
     if (MeshFilter* f = entry.filter.get()) return f;

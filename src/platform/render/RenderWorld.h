@@ -6,7 +6,9 @@
 // after the set of them changed (so at scene load), and are then drawn
 // through their merged meshes only.
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/core/EngineSystem.h"
@@ -48,11 +50,28 @@ public:
     void Add(ParticleSystem* p);
     void Remove(ParticleSystem* p);
 
+    // What preparing a frame keeps of a renderer's shape between frames: the
+    // mesh and scale its filter asked for (looked up again when the filter's
+    // fields change) and the batch group of its mesh and material.
+    struct ShapeCache {
+        PrimitiveType type = PrimitiveType::Cube;
+        Vector3 size{-1};
+        float radius = -1;
+        int segments = -1;
+        const Mesh* mesh = nullptr;
+        Vector3 scale{1};
+        float reach = 0;        // the mesh's bounds: half their diagonal
+        bool centred = false;   // and whether they are centred on the origin
+        const Material* material = nullptr;
+        std::uint32_t group = 0;      // mesh and material
+        std::uint32_t meshGroup = 0;  // mesh alone (the shadow pass)
+    };
     // An enabled renderer that is not merged, with its mesh filter found once.
     struct Entry {
         Renderer* renderer = nullptr;
         Ref<MeshFilter> filter;
         bool line = false;
+        mutable ShapeCache shape;
     };
     const std::vector<Entry>& renderers() const { return renderers_; }
     // The mesh filter of an entry, looked up again while it has none.
@@ -71,6 +90,10 @@ public:
     RenderStats lastFrame;
     bool showStats = false;
 
+    // A small number for each mesh-and-material pair met (material nullptr:
+    // the mesh alone), the same every frame; the frame's batching groups by it.
+    std::uint32_t GroupOf(const Mesh* mesh, const Material* material);
+
     // The merged static geometry, rebuilt first when static renderers came or went.
     const std::vector<StaticChunk>& staticChunks();
     int staticRendererCount() const { return static_cast<int>(static_.size()); }
@@ -83,6 +106,7 @@ private:
     std::vector<RenderSettings*> settings_;
     std::vector<ParticleSystem*> particles_;
     std::vector<StaticChunk> chunks_;
+    std::map<std::pair<const Mesh*, const Material*>, std::uint32_t> groups_;
     bool staticDirty_ = false;
 };
 
