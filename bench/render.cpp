@@ -192,6 +192,13 @@ static void BM_CityView1280x720(benchmark::State& state) {
         glFinish();
     }
     const RenderStats& s = renderer->stats();
+    {
+        FramePlan plan;
+        PrepareFrame(engine.System<RenderWorld>(), *camera, 1280.0f / 720.0f, plan);
+        state.counters["opaque_draws"] = static_cast<double>(plan.opaque.size());
+        state.counters["transparent_draws"] = static_cast<double>(plan.transparent.size());
+        state.counters["shadow_draws"] = static_cast<double>(plan.shadowCasters.size());
+    }
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["draw_calls"] = s.drawCalls;
     state.counters["triangles"] = s.triangles;

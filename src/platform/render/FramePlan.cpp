@@ -287,21 +287,26 @@ void PrepareFrame(RenderWorld& world, const Camera& camera, float aspect, FrameP
     // Index 0: the identity, for merged static geometry.
     plan.instances.push_back(Matrix4(1));
     for (const StaticChunk& chunk : world.staticChunks()) {
-        const bool inView = view.Intersects(chunk.center, chunk.radius);
-        const bool casts = plan.shadows && !chunk.material->transparent() && shadowBox.Intersects(chunk.center, chunk.radius);
+        if (!view.Intersects(chunk.center, chunk.radius)) continue;
         DrawBatch b;
         b.mesh = chunk.mesh.get();
         b.material = chunk.material;
         b.first = 0;
         b.count = 1;
         b.distance = std::max(0.0f, glm::distance(plan.cameraPosition, chunk.center) - chunk.radius);
-        if (inView) {
-            (chunk.material->transparent() ? plan.transparent : plan.opaque).push_back(b);
-            ++plan.objects;
-            plan.triangles += chunk.mesh->triangleCount();
-        }
-        if (casts) plan.shadowCasters.push_back(b);
+        (chunk.material->transparent() ? plan.transparent : plan.opaque).push_back(b);
+        ++plan.objects;
+        plan.triangles += chunk.mesh->triangleCount();
     }
+    if (plan.shadows)
+        for (const StaticChunk& chunk : world.staticShadowChunks()) {
+            if (!shadowBox.Intersects(chunk.center, chunk.radius)) continue;
+            DrawBatch b;
+            b.mesh = chunk.mesh.get();
+            b.first = 0;
+            b.count = 1;
+            plan.shadowCasters.push_back(b);
+        }
 
     std::size_t from = plan.opaque.size();
     Batch(s.opaque, plan.opaque, s);

@@ -98,11 +98,18 @@ const std::vector<StaticChunk>& RenderWorld::staticChunks() {
     return chunks_;
 }
 
+const std::vector<StaticChunk>& RenderWorld::staticShadowChunks() {
+    if (staticDirty_) Rebuild();
+    return shadowChunks_;
+}
+
 void RenderWorld::Rebuild() {
     staticDirty_ = false;
     chunks_.clear();
-    // (material, cell x, cell z) -> the merged vertices and triangles.
-    std::map<std::tuple<const Material*, int, int>, MeshBuilder> groups;
+    shadowChunks_.clear();
+    // (material, cell x, cell z) -> the merged vertices and triangles; material
+    // nullptr and the larger cell for the shadow pass's.
+    std::map<std::tuple<const Material*, int, int>, MeshBuilder> groups, shadowGroups;
     for (Renderer* r : static_) {
         const Material* material = r->sharedMaterial();
         auto* filter = r->gameObject()->GetComponent<MeshFilter>();
@@ -118,16 +125,26 @@ void RenderWorld::Rebuild() {
         for (const Vertex& v : mesh.vertices())
             b.vertices.push_back({Vector3(world * Vector4(v.position, 1)), glm::normalize(normalMatrix * v.normal), v.uv});
         for (std::uint32_t i : mesh.indices()) b.indices.push_back(base + i);
+        if (!r->castShadows || material->transparent()) continue;
+        MeshBuilder& s = shadowGroups[{nullptr, static_cast<int>(std::floor(centre.x / kStaticShadowCell)),
+                                       static_cast<int>(std::floor(centre.z / kStaticShadowCell))}];
+        const auto shadowBase = static_cast<std::uint32_t>(s.vertices.size());
+        s.vertices.insert(s.vertices.end(), b.vertices.begin() + base, b.vertices.end());
+        for (std::uint32_t i : mesh.indices()) s.indices.push_back(shadowBase + i);
     }
-    for (auto& [key, builder] : groups) {
-        StaticChunk chunk;
-        chunk.material = std::get<0>(key);
-        // Already wound and cleaned: the mesh takes the triangles as they are.
-        chunk.mesh = std::make_unique<Mesh>(std::move(builder.vertices), std::move(builder.indices));
-        chunk.center = chunk.mesh->bounds().center();
-        chunk.radius = glm::length(chunk.mesh->bounds().extents());
-        chunks_.push_back(std::move(chunk));
-    }
+    auto build = [](auto& from, std::vector<StaticChunk>& to) {
+        for (auto& [key, builder] : from) {
+            StaticChunk chunk;
+            chunk.material = std::get<0>(key);
+            // Already wound and cleaned: the mesh takes the triangles as they are.
+            chunk.mesh = std::make_unique<Mesh>(std::move(builder.vertices), std::move(builder.indices));
+            chunk.center = chunk.mesh->bounds().center();
+            chunk.radius = glm::length(chunk.mesh->bounds().extents());
+            to.push_back(std::move(chunk));
+        }
+    };
+    build(groups, chunks_);
+    build(shadowGroups, shadowChunks_);
 }
 
 }  // namespace platform

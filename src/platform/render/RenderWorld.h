@@ -37,7 +37,8 @@ struct StaticChunk {
 
 class RenderWorld : public EngineSystem {
 public:
-    static constexpr float kStaticCell = 64;  // metres: the merge's cell on X and Z
+    static constexpr float kStaticCell = 128;        // metres: the merge's cell on X and Z
+    static constexpr float kStaticShadowCell = 256;  // and for the sun's shadow pass
 
     explicit RenderWorld(Engine&) {}
 
@@ -96,6 +97,10 @@ public:
 
     // The merged static geometry, rebuilt first when static renderers came or went.
     const std::vector<StaticChunk>& staticChunks();
+    // The same geometry for the shadow pass, which ignores materials: the
+    // opaque static renderers that cast shadows, merged per larger cell
+    // whatever their material (each chunk's material is nullptr).
+    const std::vector<StaticChunk>& staticShadowChunks();
     int staticRendererCount() const { return static_cast<int>(static_.size()); }
 
 private:
@@ -105,7 +110,7 @@ private:
     std::vector<Light*> lights_;
     std::vector<RenderSettings*> settings_;
     std::vector<ParticleSystem*> particles_;
-    std::vector<StaticChunk> chunks_;
+    std::vector<StaticChunk> chunks_, shadowChunks_;
     std::map<std::pair<const Mesh*, const Material*>, std::uint32_t> groups_;
     bool staticDirty_ = false;
 };

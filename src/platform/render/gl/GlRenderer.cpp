@@ -102,14 +102,15 @@ float Sunlight(float ndl) {
     if (uShadows == 0) return 1.0;
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    // Steeper light needs more bias; 3 x 3 taps of the filtered compare soften the edge.
+    // Steeper light needs more bias. Each tap of the filtered compare already
+    // blends 2 x 2 texels; four taps a texel apart soften the edge over 4 x 4.
     float bias = 0.0008 + 0.002 * (1.0 - ndl);
     float texel = 1.0 / float(textureSize(uShadowMap, 0).x);
-    float sum = 0.0;
-    for (int i = -1; i <= 1; ++i)
-        for (int j = -1; j <= 1; ++j)
-            sum += texture(uShadowMap, vec3(p.xy + vec2(float(i), float(j)) * texel * 1.5, p.z - bias));
-    return mix(1.0, sum / 9.0, uShadowStrength);
+    float sum = texture(uShadowMap, vec3(p.xy + vec2(-texel, -texel), p.z - bias)) +
+                texture(uShadowMap, vec3(p.xy + vec2(texel, -texel), p.z - bias)) +
+                texture(uShadowMap, vec3(p.xy + vec2(-texel, texel), p.z - bias)) +
+                texture(uShadowMap, vec3(p.xy + vec2(texel, texel), p.z - bias));
+    return mix(1.0, sum * 0.25, uShadowStrength);
 }
 
 void main() {
