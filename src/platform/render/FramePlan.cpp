@@ -83,13 +83,6 @@ void Gather(const std::vector<Candidate>& items, std::vector<DrawBatch>& batches
     for (std::size_t i = fromBatch; i < batches.size(); ++i) batches[i].first += base;
 }
 
-float MaxScale(const Matrix4& m) {
-    const float x = glm::dot(Vector3(m[0]), Vector3(m[0]));
-    const float y = glm::dot(Vector3(m[1]), Vector3(m[1]));
-    const float z = glm::dot(Vector3(m[2]), Vector3(m[2]));
-    return std::sqrt(std::max({x, y, z}));
-}
-
 }  // namespace
 
 Frustum Frustum::FromMatrix(const Matrix4& m) {

@@ -554,7 +554,7 @@ private:
         const auto& particles = system.particles();
         const bool local = !system.IsWorldSpace();
         const Matrix4 toWorld = local ? WorldMatrix(*system.transform()) : Matrix4(1);
-        const float grow = local ? MaxScaleOf(toWorld) : 1;
+        const float grow = local ? MaxScale(toWorld) : 1;
         particleOrder_.clear();
         for (const ParticleSystem::Particle& p : particles) {
             const Vector3 w = local ? Vector3(toWorld * Vector4(p.position, 1)) : p.position;
@@ -626,10 +626,6 @@ private:
         for (GLuint i = 0; i < 4; ++i) glVertexAttribDivisor(i, 0);
     }
 
-    static float MaxScaleOf(const Matrix4& m) {
-        return std::sqrt(std::max({glm::dot(Vector3(m[0]), Vector3(m[0])), glm::dot(Vector3(m[1]), Vector3(m[1])),
-                                   glm::dot(Vector3(m[2]), Vector3(m[2]))}));
-    }
 
     void DrawSky(const RenderSettings& look, const Light* sun) {
         glUseProgram(sky_);
