@@ -468,6 +468,27 @@ def exit_panel():
                                                ("N", p + "/Box/No"), ("JoystickButton1", p + "/Box/No")])])
 
 
+def daily_window():
+    """The daily-reward window the rewards kit opens: 14 day cells, a status line, claim and close.
+    While it is open the menu's canvas is hidden and the menu music turned down."""
+    cells = []
+    for i in range(14):
+        col, row = i % 7, i // 7
+        cells.append(node("Day%d" % (i + 1), [rt(((col - 3) * 132, 110 - row * 132), (120, 120)), image(GREY),
+                                               {"type": "Button"}],
+                          [node("Text", [rt((0, 0), (120, 120)), text("Day %d" % (i + 1), 22)])]))
+    window = node("Window", [rt((0, 0), (1000, 620)), image(PANEL)], [
+        label("Title", "DAILY REWARDS", (0, 260), (900, 70), 44, GOLD)] + cells + [
+        label("Status", "", (0, -150), (900, 80), 26),
+        button("Claim", "CLAIM", (-130, -250), (220, 70), GREEN, [], 30),
+        button("Close", "CLOSE", (130, -250), (220, 70), GREY, [], 30)])
+    return node("DailyRewardWindow", [
+        full(), {"type": "Canvas", "fields": {"sortingOrder": 100, "scaleMode": 1, "referenceResolution": [1280, 720]}},
+        {"type": "RewardClaimCanvas", "fields": {"hidecanvas": [{"ref": C}],
+                                                 "mainmenuBG": {"ref": "/MenuMusic", "component": "AudioSource"}}}],
+        [node("Backdrop", [full(), image(DIM)]), window], active=False)
+
+
 def main_menu_scene():
     level, levels = level_panel()
     robots, store = robot_panels()
@@ -529,7 +550,8 @@ def main_menu_scene():
         {"type": "ExitScreen", "fields": {"exitGameDialague": {"ref": C + "/ExitPanel"}}},
         {"type": "DailyRewardHooks"},
         {"type": "DailyRewards", "fields": {"rewardTarget": {"ref": M}, "claimableOperation": "ClaimableDay",
-                                            "openOnClaimable": True, "sortingOrder": 100}},
+                                            "openOnClaimable": True, "sortingOrder": 100,
+                                            "panelObject": {"ref": "/DailyRewardWindow"}}},
     ], [node("LocalAds", [full(), {"type": "Canvas", "fields": {"sortingOrder": 200, "scaleMode": 1, "referenceResolution": [1280, 720]}},
                           image(DIM)], [
         node("Entries", [full()], [
@@ -563,6 +585,7 @@ def main_menu_scene():
         node("MenuMusic", [{"type": "AudioSource", "fields": {"clip": clip("MenuMusic"), "loop": True, "playOnAwake": True}}]),
         manager,
         canvas_root,
+        daily_window(),
     ]}
 
 

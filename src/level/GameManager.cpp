@@ -78,9 +78,10 @@ void Progression(const std::string& name) {
 void GameManager::Awake() {
     if (!instance) instance = this;
 
+    if (classicOnly && Prefs::GetInt(keys::mode) != modes::classic) Prefs::SetInt(keys::mode, modes::classic);
     mode = Prefs::GetInt(keys::mode);
     robotselection = Prefs::GetInt(keys::VehicleIndex);
-    if (mode == modes::classic) levelNo = Prefs::GetInt(keys::CurrentLevel);
+    if (mode == modes::classic) levelNo = Prefs::GetInt(levelKey);
     else if (mode == modes::openWorld) levelNo = Prefs::GetInt(keys::CurrentLevel_OpenWorld);
 
     SetActive(robotPlayer, false);
@@ -616,6 +617,8 @@ MECHA_COMPONENT(GameManager) {
     t.Field("openworldinfopanel", &GameManager::openworldinfopanel);
     t.Field("openworldpaneltext", &GameManager::openworldpaneltext);
     t.Field("mode", &GameManager::mode);
+    t.Field("levelKey", &GameManager::levelKey);
+    t.Field("classicOnly", &GameManager::classicOnly);
     t.Field("custom", &GameManager::custom);
     t.Field("levelbar", &GameManager::levelbar);
     t.Field("openworldbar", &GameManager::openworldbar);

@@ -11,6 +11,13 @@
 //
 // Its Start runs before UIManager's (a lower priority number), so the HUD
 // bars it shows are hidden again by UIManager's own start.
+//
+// A scene chooses where its classic level comes from: `levelKey` is the saved
+// 0-based level ("CurrentLevel" in the city). The Outskirts, the second map,
+// reads the alternate level list's "Level" and sets `classicOnly`: it has
+// classic levels only, so a saved open-world or free "mode" left by the city
+// is put back to classic as the scene starts (everything that reads "mode"
+// during play then agrees with it).
 #include <string>
 #include <vector>
 
@@ -113,6 +120,8 @@ public:
     ObjectRef openworldinfopanel;
     TextRef openworldpaneltext;
     int mode = 0;
+    std::string levelKey = "CurrentLevel";
+    bool classicOnly = false;
     int custom = 0;
     ObjectRef levelbar;
     ObjectRef openworldbar;

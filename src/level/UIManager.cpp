@@ -134,6 +134,7 @@ void UIManager::timeover() {
     defeatStarted_ = true;
     Steps()
         .Run("levelfailedsound", [&] { GameManager::instance->levelfailedsound->SetActive(true); })
+        .Run("outcome figures", [&] { WriteOutcomeFigures(); })
         .Run("LoseDialouge", [&] { LoseDialouge->SetActive(true); })
         .Run("time", [&] {
             isdialogOpen = true;
@@ -153,13 +154,15 @@ void UIManager::GameOverUI(bool result) {
     if (result) {
         victoryShown_ = true;
         victoryStarted_ = true;
+        // The coins are written before the dialog opens, so its counters count to them.
         steps.Run("levelcompletesound", [&] { GameManager::instance->levelcompletesound->SetActive(true); })
-            .Run("WinDialouge", [&] { WinDialouge->SetActive(true); })
             .Run("totalcoins",
                  [&] { totalcoins->text = std::to_string(playerPreferenceManagerScript::instance->GetTotalGolds()); })
+            .Run("outcome figures", [&] { WriteOutcomeFigures(); })
+            .Run("WinDialouge", [&] { WinDialouge->SetActive(true); })
             .Run("LevelPoints", [&] { AddToSaved(keys::LevelPoints, currentPoints); })
             .Run("Next", [&] {
-                if (Prefs::GetInt(keys::CurrentLevel) == kLastLevelIndex) Next->SetActive(false);
+                if (Prefs::GetInt(levelKey) == lastLevel) Next->SetActive(false);
             })
             .Run("Next", [&] {
                 if (Prefs::GetInt(keys::CurrentLevel_OpenWorld) == kLastLevelIndex)
@@ -179,6 +182,7 @@ void UIManager::GameOverUI(bool result) {
     } else {
         defeatStarted_ = true;
         steps.Run("levelfailedsound", [&] { GameManager::instance->levelfailedsound->SetActive(true); })
+            .Run("outcome figures", [&] { WriteOutcomeFigures(); })
             .Run("LoseDialouge", [&] { LoseDialouge->SetActive(true); })
             .Run("missile", [&] { MissileLaunch(false); })
             .Run("time", [&] { Time::SetTimeScale(0); })
@@ -192,9 +196,16 @@ void UIManager::GameOverUI(bool result) {
     steps.Finish();
 }
 
+void UIManager::WriteOutcomeFigures() {
+    const std::string points = std::to_string(currentPoints);
+    const std::string coins = std::to_string(playerPreferenceManagerScript::instance->GetTotalGolds());
+    ForEachListed(outcomePoints, "outcomePoints", [&](const TextRef& t) { t->text = points; });
+    ForEachListed(outcomeCoins, "outcomeCoins", [&](const TextRef& t) { t->text = coins; });
+}
+
 void UIManager::UnlockLevel() {
     if (mode == modes::classic) {
-        if (Prefs::GetInt(keys::CurrentLevel) == Prefs::GetInt(keys::UnlockedLevels)) AddToSaved(keys::UnlockedLevels, 1);
+        if (Prefs::GetInt(levelKey) == Prefs::GetInt(unlockKey)) AddToSaved(unlockKey.c_str(), 1);
     } else if (mode == modes::openWorld) {
         if (Prefs::GetInt(keys::CurrentLevel_OpenWorld) == Prefs::GetInt(keys::UnlockedLevels_OpenWorld))
             AddToSaved(keys::UnlockedLevels_OpenWorld, 1);
@@ -207,10 +218,10 @@ void UIManager::NextLevel() {
     isdialogOpen = false;
     ListenForNativeAd();
     if (mode == modes::classic)
-        AddToSaved(keys::CurrentLevel, 1);
+        AddToSaved(levelKey.c_str(), 1);
     else if (mode == modes::openWorld || mode == modes::freeMode)
         AddToSaved(keys::CurrentLevel_OpenWorld, 1);
-    StartCoroutine(Loading("GamePlay"));
+    StartCoroutine(Loading(playScene));
     if (mode == modes::openWorld) {
         const int finished = GameManager::instance->levelNo;
         if (std::find(kTasksWithInterstitial.begin(), kTasksWithInterstitial.end(), finished) !=
@@ -222,7 +233,7 @@ void UIManager::NextLevel() {
 void UIManager::Restart() {
     isdialogOpen = false;
     ListenForNativeAd();
-    StartCoroutine(Loading("GamePlay"));
+    StartCoroutine(Loading(playScene));
 }
 
 void UIManager::Menu() {
@@ -357,6 +368,12 @@ MECHA_COMPONENT(UIManager) {
     t.Field("hidecanvas", &UIManager::hidecanvas);
     t.Field("click", &UIManager::click);
     t.Field("clicksound", &UIManager::clicksound);
+    t.Field("outcomePoints", &UIManager::outcomePoints);
+    t.Field("outcomeCoins", &UIManager::outcomeCoins);
+    t.Field("levelKey", &UIManager::levelKey);
+    t.Field("unlockKey", &UIManager::unlockKey);
+    t.Field("lastLevel", &UIManager::lastLevel);
+    t.Field("playScene", &UIManager::playScene);
 
     t.Op("AddToReward", static_cast<void (UIManager::*)(int)>(&UIManager::AddToReward));
     t.Op("ShowLevelPoints", &UIManager::ShowLevelPoints);

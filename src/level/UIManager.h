@@ -17,6 +17,17 @@
 // task is won, which happens once however often the tracker signals it) no
 // defeat or time-out dialog follows, and once the player is
 // dead or a defeat dialog is shown no victory starts.
+//
+// The outcome dialogs count their numbers up: every text of `outcomePoints`
+// gets the level's points and every text of `outcomeCoins` (and `totalcoins`)
+// the coin balance before its dialog is switched on, so a counter on them
+// (CounnterEffect reads its text as it is switched on) counts to the real
+// figure rather than to what the text held before.
+//
+// The classic levels' keys are scene settings: the city's gameplay scene keeps
+// the defaults ("CurrentLevel", "UnlockedLevels", 50 levels, "GamePlay"); the
+// Outskirts, the second map, plays its own 15 levels under the alternate
+// level list's "Level" and "UnlockLevel" and reloads "GameScene".
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,6 +96,12 @@ public:
     std::vector<ObjectRef> hidecanvas;
     platform::Ref<platform::AudioSource> click;
     platform::Ref<platform::AudioClip> clicksound;
+    std::vector<TextRef> outcomePoints;
+    std::vector<TextRef> outcomeCoins;
+    std::string levelKey = "CurrentLevel";     // saved 0-based classic level in play
+    std::string unlockKey = "UnlockedLevels";  // saved highest unlocked classic level
+    int lastLevel = kLastLevelIndex;           // at this classic level the next button hides
+    std::string playScene = "GamePlay";        // loaded by the next-level and restart buttons
 
     void Awake() override;
     void Start() override;
@@ -134,6 +151,8 @@ public:
 
 private:
     void AddPoints(int enemyPoints);
+    // Writes the outcome dialogs' points and coins (before a dialog opens).
+    void WriteOutcomeFigures();
     void TestForVictory();
     void ListenForNativeAd();
     void StopListeningForNativeAd();

@@ -7,6 +7,7 @@
 #include "platform/core/Registry.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/EventTrigger.h"
 #include "platform/ui/RectTransform.h"
 
 namespace game {
@@ -19,9 +20,17 @@ void MenuKeys::Start() {
         if (platform::KeyCodeFromName(keys[i]) == KeyCode::None)
             engine().log().Warning("MenuKeys on " + gameObject()->Path() + ": keys[" + std::to_string(i) + "] \"" +
                                    keys[i] + "\" names no key");
+    for (std::size_t i = 0; i < holdKeys.size(); ++i)
+        if (platform::KeyCodeFromName(holdKeys[i]) == KeyCode::None)
+            engine().log().Warning("MenuKeys on " + gameObject()->Path() + ": holdKeys[" + std::to_string(i) + "] \"" +
+                                   holdKeys[i] + "\" names no key");
     if (keys.size() != buttons.size())
         engine().log().Warning("MenuKeys on " + gameObject()->Path() + ": " + std::to_string(keys.size()) +
                                " keys for " + std::to_string(buttons.size()) + " buttons; the extra ones do nothing");
+    if (holdKeys.size() != holdButtons.size())
+        engine().log().Warning("MenuKeys on " + gameObject()->Path() + ": " + std::to_string(holdKeys.size()) +
+                               " hold keys for " + std::to_string(holdButtons.size()) +
+                               " hold controls; the extra ones do nothing");
     PlaceFrame();
 }
 
@@ -37,6 +46,7 @@ void MenuKeys::Update() {
         const std::size_t pairs = std::min(keys.size(), buttons.size());
         for (std::size_t i = 0; i < pairs; ++i)
             if (Input::GetKeyDown(platform::KeyCodeFromName(keys[i]))) Listed(buttons, static_cast<int>(i), "buttons")->Press();
+        UpdateHolds();
         if (grid.empty()) return;
 
         int dx = 0, dy = 0;
@@ -59,6 +69,23 @@ void MenuKeys::Update() {
         PlaceFrame();
     });
 }
+
+void MenuKeys::UpdateHolds() {
+    const std::size_t pairs = std::min(holdKeys.size(), holdButtons.size());
+    holding_.resize(pairs, false);
+    for (std::size_t i = 0; i < pairs; ++i) {
+        const KeyCode key = platform::KeyCodeFromName(holdKeys[i]);
+        if (!holding_[i] && Input::GetKeyDown(key)) {
+            holding_[i] = true;
+            Listed(holdButtons, static_cast<int>(i), "holdButtons")->onPointerDown.Invoke();
+        } else if (holding_[i] && !Input::GetKey(key)) {
+            holding_[i] = false;
+            Listed(holdButtons, static_cast<int>(i), "holdButtons")->onPointerUp.Invoke();
+        }
+    }
+}
+
+void MenuKeys::OnDisable() { holding_.clear(); }
 
 void MenuKeys::MoveFocus(int dx, int dy) {
     const int count = static_cast<int>(Visible().size());
@@ -91,6 +118,8 @@ void MenuKeys::PlaceFrame() {
 MECHA_COMPONENT(MenuKeys) {
     t.Field("keys", &MenuKeys::keys);
     t.Field("buttons", &MenuKeys::buttons);
+    t.Field("holdKeys", &MenuKeys::holdKeys);
+    t.Field("holdButtons", &MenuKeys::holdButtons);
     t.Field("grid", &MenuKeys::grid);
     t.Field("columns", &MenuKeys::columns);
     t.Field("focusFrame", &MenuKeys::focusFrame);

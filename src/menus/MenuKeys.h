@@ -4,6 +4,11 @@
 //   - each key of `keys` presses the button at the same place in `buttons`
 //     (names as KeyCode spells them: "Escape", "Return", "LeftArrow",
 //     "JoystickButton1", ...);
+//   - each key of `holdKeys` holds the press-and-hold control at the same
+//     place in `holdButtons` (the car's boost): the key going down is a
+//     finger touching it, the key coming up the finger lifting. A key still
+//     down when this object is switched off is forgotten, not released: the
+//     control's owner decides what switching off does, as under a finger;
 //   - the arrow keys and the gamepad's left stick move a focus through the
 //     visible buttons of `grid` (rows of `columns`), `focusFrame` marks the
 //     focused one, and Return, Space or the gamepad's A button presses it.
@@ -17,6 +22,7 @@
 
 namespace platform {
 class Button;
+class EventTrigger;
 }
 
 namespace game {
@@ -28,6 +34,8 @@ public:
 
     std::vector<std::string> keys;
     std::vector<platform::Ref<platform::Button>> buttons;
+    std::vector<std::string> holdKeys;
+    std::vector<platform::Ref<platform::EventTrigger>> holdButtons;
     std::vector<platform::Ref<platform::Button>> grid;
     int columns = 1;
     ObjectRef focusFrame;
@@ -35,6 +43,7 @@ public:
 
     void Start() override;
     void Update() override;
+    void OnDisable() override;
 
     // Moves the focus by whole columns and rows, staying inside the grid.
     void MoveFocus(int dx, int dy);
@@ -43,7 +52,9 @@ public:
 private:
     std::vector<platform::Button*> Visible() const;
     void PlaceFrame();
+    void UpdateHolds();
     bool stickHeld_ = false;
+    std::vector<bool> holding_;  // by holdKeys index: the key's press reached its control
     FaultOnce faults_;
 };
 

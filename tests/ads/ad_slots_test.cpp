@@ -60,6 +60,32 @@ TEST_F(AdsTest, IconSlotShowsItsIconWhileActive) {
     }
 }
 
+// The menu's icons open with the menu, before the SDK is up: each fills as
+// the SDK comes up if it is still on, and one switched off meanwhile stays empty.
+TEST_F(AdsTest, AnIconSlotOpenedBeforeTheSdkIsUpFillsWhenItIs) {
+    Load();
+    GameObject& slot = At("/IconSlot");
+    ASSERT_FALSE(sdk->isInitialized());
+    slot.SetActive(true);
+    EXPECT_EQ(sdk->IconAdIn(&slot), nullptr);
+    EXPECT_TRUE(slot.GetComponent<game::IconAdSlot>()->waitingForSdk());
+    GameObject* gone = engine.CreateGameObject("Gone");
+    gone->AddComponent<RectTransform>();
+    auto* goneSlot = gone->AddComponent<game::IconAdSlot>();
+    gone->SetActive(false);
+    EXPECT_FALSE(goneSlot->waitingForSdk());
+
+    Run(kInitSeconds + kLoadSeconds + 2 * kFrame);
+    ASSERT_TRUE(sdk->isInitialized());
+    GameObject* ad = sdk->IconAdIn(&slot);
+    ASSERT_NE(ad, nullptr);
+    EXPECT_EQ(ad->transform().parent(), &slot.transform());
+    EXPECT_FALSE(slot.GetComponent<game::IconAdSlot>()->waitingForSdk());
+    EXPECT_EQ(sdk->IconAdIn(gone), nullptr);
+    slot.SetActive(false);
+    EXPECT_EQ(sdk->IconAdIn(&slot), nullptr);
+}
+
 TEST_F(AdsTest, NativeSlotShowsItsAdWhileActive) {
     LoadAndSettle();
     GameObject& slot = At("/NativeSlot");

@@ -3,6 +3,7 @@
 // confirm keys press the focused one as a finger would.
 #include "menus/MenuFlowFixture.h"
 #include "menus/MenuKeys.h"
+#include "platform/ui/EventTrigger.h"
 
 using namespace menustest;
 
@@ -59,6 +60,40 @@ TEST_F(MenuKeysTest, KeysAndTheStickReachEveryVisibleButton) {
     keys->grid[2]->interactable = false;
     tap(KeyCode::Space);
     EXPECT_EQ(pressed.size(), 2u);
+}
+
+// A hold key touches its control when it goes down and lifts when it comes
+// up, once each however long it is held; switched off while held, the panel
+// forgets the key rather than lifting for it.
+TEST_F(MenuKeysTest, AHoldKeyPressesOnceAndLiftsOnceUnlessThePanelWentAway) {
+    GameObject* panel = Obj("Panel");
+    auto* keys = panel->AddComponent<game::MenuKeys>();
+    auto* trigger = Obj("Boost", panel)->AddComponent<EventTrigger>();
+    std::string events;
+    trigger->onPointerDown.AddListener([&] { events += "down "; });
+    trigger->onPointerUp.AddListener([&] { events += "up "; });
+    keys->holdKeys = {"LeftShift"};
+    keys->holdButtons = {trigger};
+    auto& input = engine.System<InputSystem>();
+    Frame();
+    input.InjectKey(KeyCode::LeftShift, true);
+    for (int i = 0; i < 5; ++i) Frame();
+    EXPECT_EQ(events, "down ");
+    input.InjectKey(KeyCode::LeftShift, false);
+    Frame();
+    Frame();
+    EXPECT_EQ(events, "down up ");
+
+    events.clear();
+    input.InjectKey(KeyCode::LeftShift, true);
+    Frame();
+    panel->SetActive(false);
+    Frame();
+    panel->SetActive(true);
+    Frame();
+    input.InjectKey(KeyCode::LeftShift, false);
+    Frame();
+    EXPECT_EQ(events, "down ");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "ads/RewardClaimCanvas.h"
 #include "menus/LevelSelectionCustom.h"
 #include "menus/MenuFlowFixture.h"
 #include "menus/SceneSelection.h"
@@ -42,6 +43,7 @@ protected:
 };
 
 TEST_F(MenuScenes, AFreshInstallIsAskedThenPlaysAClassicLevel) {
+    Prefs::SetFloat("MusicSensitivity", 0.6f);
     LoadStub("Consent");
     Frame();
     ASSERT_TRUE(On("/Consent/Dialog"));
@@ -50,11 +52,23 @@ TEST_F(MenuScenes, AFreshInstallIsAskedThenPlaysAClassicLevel) {
     Press("/Consent/Dialog/Box/Yes");
     Frame();
     ASSERT_EQ(ActiveScene(), "MainMenu");
-    EXPECT_TRUE(On("/Canvas/Main"));
+    EXPECT_TRUE(At("/Canvas/Main").activeSelf());
     EXPECT_FALSE(engine.log().Contains("exception")) << "every reference of the menu is wired";
 
+    // Day 1 is claimable: the daily-reward window opens over the menu, whose
+    // canvas hides behind it while the menu music plays lower.
+    ASSERT_TRUE(On("/DailyRewardWindow"));
+    EXPECT_FALSE(On("/Canvas"));
+    AudioSource& music = *At("/MenuMusic").GetComponent<AudioSource>();
+    EXPECT_FLOAT_EQ(music.volume, game::RewardClaimCanvas::kLoweredVolume);
     CloseDailyReward();
+    EXPECT_FALSE(On("/DailyRewardWindow"));
+    EXPECT_TRUE(On("/Canvas/Main"));
+    EXPECT_FLOAT_EQ(music.volume, 0.6f);
     Run(kSdkSettled);
+    // The icon ads opened with the menu, before the ad SDK was up, and fill as it comes up.
+    for (const char* icon : {"/Canvas/Main/IconAd0", "/Canvas/Main/IconAd1"})
+        EXPECT_NE(engine.System<AdsSdk>().IconAdIn(&At(icon)), nullptr) << icon << " is empty";
     Press("/Canvas/Main/Play");
     EXPECT_TRUE(On("/Canvas/Modes"));
     Press("/Canvas/Modes/Classic");

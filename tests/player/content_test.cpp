@@ -14,7 +14,11 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/DataCheck.h"
+#include "platform/input/InputSystem.h"
+#include "platform/kits/vehicle/CarCamera.h"
+#include "platform/kits/vehicle/GasPedal.h"
 #include "player/PlayerCarController.h"
+#include "player/noscontroller.h"
 
 using namespace player_test;
 
@@ -118,6 +122,35 @@ TEST_F(ContentTest, TheCarFiresAPairThatFliesClearOfIt) {
     Run(3);
     EXPECT_EQ(Clones("PlayerBullet"), 0);
     EXPECT_EQ(Clones("MuzzleFlash"), 0);
+}
+
+TEST_F(ContentTest, TheCarsBoostRunsWhileItsKeyOrShoulderIsHeld) {
+    GameObject* car = Spawn("CarPlayer", {0, 0.5f, 0});
+    auto* chase = engine.CreateDetached("ChaseCam")->AddComponent<CarCamera>();
+    car->GetComponent<game::noscontroller>()->_chaseCam = chase->gameObject();
+    auto* gas = car->transform().Find("CarControls/Gas")->gameObject()->GetComponent<GasPedal>();
+    GameObject* flame = car->transform().Find("Nos")->gameObject();
+    GameObject* wind = car->transform().Find("Wind")->gameObject();
+    Frame(2);
+    auto& input = engine.System<InputSystem>();
+    for (KeyCode key : {KeyCode::LeftShift, KeyCode::JoystickButton5}) {
+        SCOPED_TRACE(KeyCodeName(key));
+        input.InjectKey(key, true);
+        Frame(3);
+        EXPECT_TRUE(gas->isPressed());
+        EXPECT_TRUE(flame->activeSelf());
+        EXPECT_TRUE(wind->activeSelf());
+        EXPECT_EQ(chase->minFov, 85);
+        EXPECT_EQ(chase->maxFov, 100);
+        input.InjectKey(key, false);
+        Frame();
+        EXPECT_FALSE(gas->isPressed());
+        EXPECT_FALSE(flame->activeSelf());
+        EXPECT_FALSE(wind->activeSelf());
+        EXPECT_EQ(chase->minFov, 50);
+        EXPECT_EQ(chase->maxFov, 70);
+    }
+    EXPECT_EQ(HookFailures(), "");
 }
 
 TEST_F(ContentTest, EveryEffectAndProjectileTemplateRemovesItself) {

@@ -157,8 +157,9 @@ TEST_F(OutcomeTest, ABadlyWiredDialogStillSavesAndReports) {
     ui->totalcoins = nullptr;
     Frames(1);
     EXPECT_FALSE(ui->CallOperation("GameOverUI", true));
-    EXPECT_TRUE(engine.log().Contains("exception in GameOverUI of UIManager on /HUD: WinDialouge: unassigned"));
-    EXPECT_TRUE(engine.log().Contains("totalcoins: unassigned"));
+    // The coins are written before the dialog opens (its counters count to them).
+    EXPECT_TRUE(engine.log().Contains("exception in GameOverUI of UIManager on /HUD: totalcoins: unassigned"));
+    EXPECT_TRUE(engine.log().Contains("WinDialouge: unassigned"));
     EXPECT_EQ(Prefs::GetInt(UnlockedLevels), 3);
     EXPECT_EQ(AnalyticsNames(), std::vector<std::string>{"Level 0 Won"});
     EXPECT_EQ(Interstitials("OnSuccess"), 1);

@@ -22,7 +22,14 @@ DailyRewardsPanel& DailyRewards::panel() {
     panelBuilt_ = true;
     std::string name = panelTemplate.empty() ? Settings::GetString(kPanelTemplateSetting) : panelTemplate;
     bool bound = false;
-    if (!name.empty()) {
+    if (GameObject* own = panelObject.get()) {
+        std::string error;
+        bound = DailyRewardsPanel::Bind(*own, panel_, error);
+        if (!bound)
+            engine().log().Error("daily rewards: window " + own->Path() + ": " + error + "; using " +
+                                 (name.empty() ? "the built-in window" : "the window template '" + name + "'"));
+    }
+    if (!bound && !name.empty()) {
         try {
             auto& original = engine().System<Assets>().Get<GameObject>("prefab", name);
             GameObject* copy = engine().Instantiate(original, &gameObject()->transform(), false);
@@ -142,6 +149,7 @@ MECHA_COMPONENT(DailyRewards) {
     t.Field("openOnClaimable", &DailyRewards::openOnClaimable);
     t.Field("sortingOrder", &DailyRewards::sortingOrder);
     t.Field("panelTemplate", &DailyRewards::panelTemplate);
+    t.Field("panelObject", &DailyRewards::panelObject);
     t.Op("OpenPanel", &DailyRewards::OpenPanel);
     t.Op("ClosePanel", &DailyRewards::ClosePanel);
     t.Op("Claim", &DailyRewards::Claim);

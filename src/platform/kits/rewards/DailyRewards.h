@@ -10,7 +10,13 @@
 // The claim check runs when the component starts (the kit's timer starts),
 // when the application resumes (OnApplicationPause(false)), after each claim,
 // and on each refresh of the window: opening it, Refresh, and the moment a
-// day becomes claimable or its window closes while it is open. A check that
+// day becomes claimable or its window closes while it is open.
+//
+// The window is, in this order of choice: `panelObject`, a window the scene
+// holds already (inactive, so that components on it, a shade over the other
+// canvases say, run as it opens and closes); a copy of `panelTemplate` (or of
+// the template the setting names); the window built in code. A window whose
+// elements are missing is reported and the next choice is taken. A check that
 // finds a claimable day continuing the running cycle (days 2..14, the previous
 // claim 24 to 48 hours ago) raises onClaimableDay(d) and sends
 // `claimableOperation` (when set) with d to `rewardTarget`. Day 1 of a new or
@@ -37,6 +43,7 @@ public:
     bool openOnClaimable = false;                  // open the window at start when a day is claimable
     int sortingOrder = 100;                        // of the window's canvas
     std::string panelTemplate;                     // overrides the setting above
+    Ref<GameObject> panelObject;                   // a window in the scene; before any template
 
     std::function<void(int day)> onClaimed;
     std::function<void(int day)> onClaimableDay;

@@ -193,4 +193,31 @@ TEST_F(DailyRewardsTest, AWindowTemplateIsUsedAndABrokenOneFallsBackToTheBuiltIn
     EXPECT_TRUE(fallback->isPanelOpen());
 }
 
+// A window the scene holds is taken before any template; one missing an
+// element is reported and the template (here none: the built-in one) is used.
+TEST_F(DailyRewardsTest, AWindowInTheSceneIsTakenFirstAndABrokenOneFallsBack) {
+    GameObject* scene = engine.CreateGameObject("Menu");
+    DailyRewardsPanel own = DailyRewardsPanel::Build(*scene, 0);
+    own.root->name = "OwnWindow";
+    DailyRewards* r = MakeRewards();
+    r->panelObject = own.root;
+    r->OpenPanel();
+    EXPECT_EQ(r->panel().root.get(), own.root.get());
+    EXPECT_TRUE(own.root->activeSelf());
+    r->panel().claimButton->Press();
+    EXPECT_EQ(book->paid, std::vector<int>{1});
+    r->panel().closeButton->Press();
+    EXPECT_FALSE(own.root->activeSelf());
+
+    DailyRewardsPanel broken = DailyRewardsPanel::Build(*scene, 0);
+    broken.root->name = "BrokenWindow";
+    engine.DestroyImmediate(broken.claimButton->gameObject());
+    DailyRewards* fallback = MakeRewards();
+    fallback->panelObject = broken.root;
+    fallback->OpenPanel();
+    EXPECT_TRUE(engine.log().Contains("daily rewards: window /Menu/BrokenWindow: no element named 'Claim'; using the built-in window"));
+    EXPECT_EQ(fallback->panel().root->name, DailyRewardsPanel::kRootName);
+    EXPECT_FALSE(broken.root->activeSelf());
+}
+
 }  // namespace
