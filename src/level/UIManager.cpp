@@ -198,8 +198,9 @@ void UIManager::GameOverUI(bool result) {
 
 void UIManager::WriteOutcomeFigures() {
     const std::string points = std::to_string(currentPoints);
-    const std::string coins = std::to_string(playerPreferenceManagerScript::instance->GetTotalGolds());
     ForEachListed(outcomePoints, "outcomePoints", [&](const TextRef& t) { t->text = points; });
+    if (outcomeCoins.empty()) return;
+    const std::string coins = std::to_string(TotalGolds());
     ForEachListed(outcomeCoins, "outcomeCoins", [&](const TextRef& t) { t->text = coins; });
 }
 

@@ -1,11 +1,15 @@
 // What a player meets in the shipped gameplay scene beyond the levels
 // themselves: the outcome dialogs counting their points and coins up to the
-// real figures, the robot landing at the start of a level, and the gameplay
-// music.
+// real figures, the robot landing at the start of a level, the missile that
+// homes on an enemy, and the gameplay music.
 #include <string>
 
 #include "WorldFixture.h"
 #include "effects/CounnterEffect.h"
+#include "enemies/EnemyFireGroundedRobot.h"
+#include "platform/core/Assets.h"
+#include "platform/input/InputSystem.h"
+#include "platform/kits/weapons/Projectile.h"
 #include "level/LevelStats.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -100,6 +104,36 @@ TEST_F(GamePlayScene, TheRobotLandsOnTheLevelsStart) {
     Seconds(1.0f);
     EXPECT_NEAR(robot->transform().position().y, standing, 0.3f);
     EXPECT_TRUE(Shown("/Player/RobotSlot/RobotPlayer/RobotCanvas"));
+    EXPECT_EQ(HookFailures(), "");
+}
+
+// The missile button (K, or the HUD's MISSILE) fires a missile from the form
+// in play that turns onto the nearest enemy off its line and destroys it.
+TEST_F(GamePlayScene, TheMissileHomesOnAnEnemyOffItsLineAndDestroysIt) {
+    Play(modes::classic, 0);
+    GameObject* robot = At("/Player/RobotSlot/RobotPlayer");
+    ASSERT_TRUE(Until([&] { return robot->activeSelf(); }, 6.0f));
+    Seconds(0.5f);
+    const Transform& body = robot->transform();
+    const Vector3 aside = body.position() + body.forward() * 18.0f - body.right() * 7.0f;
+    GameObject& original = engine.System<Assets>().Get<GameObject>("prefab", "EnemyRobot");
+    GameObject* enemy = engine.Instantiate(original, aside, body.rotation());
+    const Ref<game::EnemyFireGroundedRobot> health = enemy->GetComponent<game::EnemyFireGroundedRobot>();
+    ASSERT_TRUE(health);
+    Seconds(0.2f);
+    ASSERT_GT(health->enemyHealth, 0);
+
+    auto& input = engine.System<InputSystem>();
+    input.InjectKey(KeyCode::K, true);
+    Frames(1);
+    input.InjectKey(KeyCode::K, false);
+    GameObject* missile = engine.FindByPath("/PlayerMissile(Clone)");
+    ASSERT_NE(missile, nullptr) << "K fires the missile";
+    EXPECT_EQ(missile->GetComponent<Projectile>()->target.get(), enemy);
+    EXPECT_GT(glm::dot(missile->transform().position() - body.position(), body.forward()), 0.5f)
+        << "it leaves in front of the robot";
+    EXPECT_TRUE(Until([&] { return !engine.FindByPath("/PlayerMissile(Clone)"); }, 3.0f));
+    EXPECT_TRUE(!health || health->enemyHealth <= 0) << "the missile missed";
     EXPECT_EQ(HookFailures(), "");
 }
 

@@ -6,6 +6,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
+#include "platform/input/Input.h"
 #include "platform/kits/weapons/Projectile.h"
 #include "platform/kits/weapons/WeaponHits.h"
 #include "platform/physics/Rigidbody.h"
@@ -29,6 +30,7 @@ MECHA_COMPONENT(MissileLauncher) {
     t.Field("targetTag", &MissileLauncher::targetTag);
     t.Field("range", &MissileLauncher::range);
     t.Field("shooter", &MissileLauncher::shooter);
+    t.Field("fireButton", &MissileLauncher::fireButton);
     t.Op("StartFiring", &MissileLauncher::StartFiring);
     t.Op("StopFiring", &MissileLauncher::StopFiring);
     t.Op("SetTargetSeeking", &MissileLauncher::SetTargetSeeking);
@@ -55,6 +57,13 @@ void MissileLauncher::StopFiring() {
 }
 
 void MissileLauncher::Update() {
+    if (!fireButton.empty() && Input::GetButtonDown(fireButton)) {
+        const double now = Now();
+        if (now >= nextShot_) {
+            Fire();
+            nextShot_ = now + std::max(fireInterval, 0.0f);
+        }
+    }
     if (!firing) {
         wasFiring_ = false;
         return;

@@ -17,6 +17,10 @@
 //   Projectile in the shot gets it (none while seeking is off) together with
 //   the firing object: `shooter`, or this object when unset.
 // - An AudioSource on this object plays its clip once per shot.
+// - With `fireButton` set (a button of the input layer: "FireMissile", held
+//   by an on-screen TouchButton or its keys), each press of it fires one
+//   shot while this object is active, at most one per `fireInterval`; a
+//   press that comes too soon fires nothing and is not queued.
 #include <string>
 
 #include "platform/core/Behaviour.h"
@@ -34,6 +38,7 @@ public:
     std::string targetTag = "Enemy";
     float range = 150.0f;
     Ref<GameObject> shooter;
+    std::string fireButton;       // empty: fired only by code and scene events
 
     void StartFiring();
     void StopFiring();

@@ -21,6 +21,7 @@ MECHA_COMPONENT(Projectile) {
     t.Field("explosionTemplate", &Projectile::explosionTemplate);
     t.Field("explosionLifetime", &Projectile::explosionLifetime);
     t.Field("hitTriggers", &Projectile::hitTriggers);
+    t.Field("steerOnly", &Projectile::steerOnly);
     t.Field("target", &Projectile::target);
     t.Field("source", &Projectile::source);
     t.Op("Explode", &Projectile::Explode);
@@ -45,7 +46,7 @@ void Projectile::FixedUpdate() {
     if (exploded_) return;
     const float dt = engine().time().fixedDeltaTime;
     age_ += dt;
-    if (age_ >= lifetime) {
+    if (age_ >= lifetime && !steerOnly) {
         Explode();
         return;
     }
@@ -63,13 +64,15 @@ void Projectile::FixedUpdate() {
     const float distance = speed * dt;
 
     // The stretch this step covers: the first collider on it ends the flight.
-    const QueryTriggers triggers = hitTriggers ? QueryTriggers::Collide : QueryTriggers::Ignore;
-    for (const RaycastHit& hit :
-         engine().System<PhysicsWorld>().RaycastAll(position, direction, distance, ~0, triggers)) {
-        if (!hit.collider || IsOwn(*hit.collider)) continue;
-        tr.SetPositionAndRotation(hit.point, rotation);
-        Hit(*hit.collider, hit.point);
-        return;
+    if (!steerOnly) {
+        const QueryTriggers triggers = hitTriggers ? QueryTriggers::Collide : QueryTriggers::Ignore;
+        for (const RaycastHit& hit :
+             engine().System<PhysicsWorld>().RaycastAll(position, direction, distance, ~0, triggers)) {
+            if (!hit.collider || IsOwn(*hit.collider)) continue;
+            tr.SetPositionAndRotation(hit.point, rotation);
+            Hit(*hit.collider, hit.point);
+            return;
+        }
     }
 
     Rigidbody* body = GetComponent<Rigidbody>();
@@ -82,13 +85,13 @@ void Projectile::FixedUpdate() {
 }
 
 void Projectile::OnTriggerEnter(Collider& other) {
-    if (exploded_ || (other.isTrigger && !hitTriggers) || IsOwn(other)) return;
+    if (steerOnly || exploded_ || (other.isTrigger && !hitTriggers) || IsOwn(other)) return;
     Hit(other, other.ClosestPoint(transform()->position()));
 }
 
 void Projectile::OnCollisionEnter(const Collision& collision) {
     Collider* other = collision.collider;
-    if (exploded_ || !other || IsOwn(*other)) return;
+    if (steerOnly || exploded_ || !other || IsOwn(*other)) return;
     if (other->isTrigger && !hitTriggers) return;
     Hit(*other, collision.contacts.empty() ? transform()->position() : collision.contacts.front().point);
 }

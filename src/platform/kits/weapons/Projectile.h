@@ -27,6 +27,11 @@
 // 3. a copy of `explosionTemplate` is spawned where it exploded and removed
 //    after `explosionLifetime` seconds (0 keeps it);
 // 4. the projectile removes itself.
+//
+// With `steerOnly` set it only flies and homes: no path check, no explosion
+// at contact or at the end of its lifetime. The shot's own components decide
+// what a contact does and when it ends (a game's missile with its own damage
+// rules borrows the kit's homing this way).
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
 
@@ -45,6 +50,7 @@ public:
     Ref<GameObject> explosionTemplate;
     float explosionLifetime = 2.0f;
     bool hitTriggers = false;
+    bool steerOnly = false;
     Ref<GameObject> target;  // homes on it while it exists and is active
     Ref<GameObject> source;  // the object that fired
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/input/InputSystem.h"
 #include "platform/kits/weapons/MissileLauncher.h"
 #include "platform/kits/weapons/Projectile.h"
 #include "platform/physics/SphereCollider.h"
@@ -131,6 +132,57 @@ TEST_F(LauncherTest, FiresAtItsRateWhileFiringAndNeverFasterAcrossStops) {
     EXPECT_EQ(launcher->shotsFired(), 5);
     engine.RunFrames(2, 0.25f);  // 0.5 s
     EXPECT_EQ(launcher->shotsFired(), 9);
+}
+
+// A fire button fires one shot per press, never faster than the rate, and
+// only while the launcher's object is active.
+TEST_F(LauncherTest, AFireButtonFiresOneShotPerPressAtTheRate) {
+    MissileLauncher* launcher = Launcher(false);
+    launcher->fireInterval = 2.0f;
+    launcher->fireButton = "FireMissile";
+    auto& input = engine.System<InputSystem>();
+    auto press = [&] {
+        input.InjectButton("FireMissile", true);
+        Frames(1);
+        input.InjectButton("FireMissile", false);
+        Frames(1);
+    };
+    Frames(1);
+    input.InjectButton("FireMissile", true);
+    Frames(8);  // held: still one shot
+    EXPECT_EQ(launcher->shotsFired(), 1);
+    input.InjectButton("FireMissile", false);
+    Frames(1);
+    press();  // within the interval: nothing, and nothing queued
+    Frames(24);
+    EXPECT_EQ(launcher->shotsFired(), 1);
+    press();
+    EXPECT_EQ(launcher->shotsFired(), 2);
+
+    launcher->gameObject()->SetActive(false);
+    Frames(40);
+    press();
+    EXPECT_EQ(launcher->shotsFired(), 2);
+    EXPECT_FALSE(launcher->firing) << "a press is one shot, not a stream";
+}
+
+// A steer-only missile homes like any other but leaves its contacts and its
+// end to the shot's own components: it flies on through what it touches.
+TEST_F(LauncherTest, ASteerOnlyMissileHomesAndNeverExplodesOnItsOwn) {
+    DamageProbe* target = Target("Tank", {10, 0, 20});
+    target->gameObject()->tag = "Enemy";
+    MissileLauncher* launcher = Launcher(true);
+    GameObject* shot = launcher->Fire();
+    Projectile* missile = MissileOf(shot);
+    ASSERT_NE(missile, nullptr);
+    missile->steerOnly = true;
+    missile->lifetime = 0.5f;
+    const Ref<GameObject> held = shot;
+    Seconds(2.0f);
+    ASSERT_TRUE(held) << "neither the contact nor the lifetime ended it";
+    EXPECT_FALSE(missile->hasExploded());
+    EXPECT_TRUE(target->hits.empty());
+    EXPECT_GT(held->transform().position().x, 3.0f) << "it turned towards the target";
 }
 
 TEST_F(LauncherTest, ShotsCopyTheTemplateAtTheMuzzle) {
