@@ -633,6 +633,16 @@ def box(name, mat, pos, size, collider=True):
     return node(name, comps, position=list(pos), scale=list(size))
 
 
+# The Outskirts' 15 levels, played through the alternate level list's "Level": each a points
+# target against the clock, robots coming in waves from the yard's corners.
+OUTSKIRTS_OBJECTIVES = [
+    "Clear the yard: destroy 2 robots", "Hold the sheds: destroy 2 robots", "Three robots climb the walls",
+    "Keep the gate: destroy 3 robots", "Smash the scrap raiders", "Four robots close in",
+    "Guard the centre shed", "Five robots, one yard", "Break the night shift",
+    "Six robots want the yard", "Hold on until the last one falls", "Seven robots at the walls",
+    "The yard boss sends his best", "Eight robots, no way out", "Take back the Outskirts"]
+
+
 def game_scene():
     yard = [box("Ground", "MenuYard", (0, -0.5, 0), (120, 1, 120))]
     for i, (x, z, w, d) in enumerate([(0, 60, 120, 2), (0, -60, 120, 2), (60, 0, 2, 120), (-60, 0, 2, 120)]):
@@ -642,30 +652,49 @@ def game_scene():
         yard.append(box("Shed%d" % i, "MenuShed", (x, h / 2, z), (w, h, d)))
     spawns = [node("Spawn%d" % i, position=[x, 0.5, z]) for i, (x, z) in
               enumerate([(-50, 50), (50, 50), (50, -50), (-50, -50), (0, 52), (0, -52), (52, 0), (-52, 0)])]
+    # Beside the centre shed, clear of every roof, so the robot lands on the yard.
+    starts = [node("Start%d" % i, position=[x, 0, z], rotation=[0, yaw, 0]) for i, (x, z, yaw) in
+              enumerate([(-12, -6, 0), (12, -6, 0), (0, -14, 0)])]
+    levels = [node("Level%d" % (i + 1), [{"type": "LevelStats", "fields": {
+        "showtext": True, "time": 120 + 10 * i, "pointsToWin": 500 * (2 + i // 2), "message": OUTSKIRTS_OBJECTIVES[i],
+        "freemode": OUTSKIRTS_OBJECTIVES[i]}}], active=False) for i in range(ALT_LEVELS)]
+    rig = {"GameManager": {
+        "mainCamera": {"ref": "/Player/MainCamera"}, "car_Camera": {"ref": "/Player/CarCamera"},
+        "heliCamera": {"ref": "/Player/HeliCamera"}, "dino_Camera": {"ref": "/Player/DinoCamera"},
+        "robotPlayer": {"ref": "/Player/RobotSlot/RobotPlayer"}, "Heliplayer": {"ref": "/Player/HeliSlot/HelicopterPlayer"},
+        "carPlayer": {"ref": "/Player/CarSlot/CarPlayer"}, "dinoPlayer": {"ref": "/Player/BeastSlot/Dino"},
+        "transformAnim": {"ref": "/Player/ChangeModel"}, "car_T_Anim": {"ref": "/Player/CarChangeModel"},
+        "lion_Anim": {"ref": "/Player/BeastChangeModel"}, "blast": {"ref": "/Player/Blast"},
+        "myAudio": {"ref": "/Player/FormAudio", "component": "AudioSource"},
+        "transformAudio": [clip(c) for c in ("laser", "laser", "missile", "missile", "punch", "punch")],
+        "Levels": {"ref": "/World/Levels"}, "playerPosition": {"ref": "/Outskirts/PlayerStarts"},
+        "spawnPoints": {"ref": "/Outskirts/SpawnPoints"}, "enemies": [{"prefab": "EnemyRobot"}],
+        "levelcompletesound": {"ref": "/Systems/LevelCompleteSound"}, "levelfailedsound": {"ref": "/Systems/LevelFailedSound"},
+        "levelKey": "Level", "classicOnly": True},
+        "UIManager": {"levelKey": "Level", "unlockKey": "UnlockLevel", "lastLevel": ALT_LEVELS - 1, "playScene": "GameScene",
+                      "missile": [{"ref": "/Player/RobotSlot/RobotPlayer/MissilePod"},
+                                  {"ref": "/Player/CarSlot/CarPlayer/MissilePod"}]}}
+    sound = lambda name, c: node(name, [{"type": "AudioSource", "fields": {"clip": clip(c), "playOnAwake": True}}], active=False)
     return {"roots": [
         node("Systems", children=[
             node("Statistics", [{"type": "playerPreferenceManagerScript"}]),
             node("Music", [{"type": "AudioSource", "fields": {"clip": clip("GameMusic"), "loop": True}},
                            {"type": "musicVolumeAdjustScript", "fields": {"playerPreference": {"ref": "/Systems/Statistics"}}}]),
-            node("Sun", [SUN], position=[0, 60, 0], rotation=[50, -30, 0])]),
-        node("Main Camera", [{"type": "Camera", "fields": {"backgroundColor": "#8fb8e8", "fieldOfView": 55}}],
-             tag="MainCamera", position=[0, 70, -80], rotation=[40, 0, 0]),
-        node("Outskirts", children=yard + [node("SpawnPoints", children=spawns)]),
+            node("Ads", [{"type": "AdsManager", "fields": {"localAdsCanvas": {"ref": "/Systems/Ads/LocalAds"},
+                                                          "close": {"ref": "/Systems/Ads/Close"}}}],
+                 [node("LocalAds", children=[node("Entries", children=[node("Entry", active=False)])], active=False),
+                  node("Close", active=False)]),
+            node("Sun", [SUN], position=[0, 60, 0], rotation=[50, -30, 0]),
+            sound("LevelCompleteSound", "click"), sound("LevelFailedSound", "explosion")]),
+        node("Outskirts", children=yard + [node("SpawnPoints", children=spawns), node("PlayerStarts", children=starts)]),
+        {"prefab": "PlayerRig"},
+        {"prefab": "RobotLanding", "position": [0, 400, 0],
+         "overrides": {"Robot_Landing": {"player": {"ref": "/Player/RobotSlot/RobotPlayer"}}}},
+        node("World", children=[node("Levels", children=levels)]),
         node("Waves", [{"type": "SpawnEnemy", "fields": {
             "LionPrefab": {"prefab": "EnemyRobot"}, "waitTime": 2,
             "LionPosition": [{"ref": "/Outskirts/SpawnPoints/Spawn%d" % i, "component": "Transform"} for i in range(len(spawns))]}}]),
-        canvas("Canvas", [
-            button("Menu", "MENU", (-540, 300), (180, 72), GREY, [call("/Canvas", "BackToMenu", "LevelSelection")], 26),
-            node("Page"), node("Arrow", [{"type": "Button"}], active=False),
-            loading_dialog("Loading", "LOADING..."),
-        ], comps=[{"type": "AudioSource", "fields": {"clip": clip("click"), "playOnAwake": False}},
-                  {"type": "LevelSelection", "fields": {
-                      "myAudio": {"ref": "/Canvas", "component": "AudioSource"},
-                      "LoadingDailog": {"ref": "/Canvas/Loading", "component": "Transform"},
-                      "LoadingFiller": {"ref": "/Canvas/Loading/BarBack/Bar", "component": "Image"},
-                      "Selectbtn": {"ref": "/Canvas/Arrow"}, "levelbags": [{"ref": "/Canvas/Page"}],
-                      "leftbtn": {"ref": "/Canvas/Arrow", "component": "Button"}}},
-                  keys([("Escape", "/Canvas/Menu"), ("JoystickButton1", "/Canvas/Menu")])]),
+        {"prefab": "HUD", "overrides": rig},
     ]}
 
 
