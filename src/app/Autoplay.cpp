@@ -43,6 +43,8 @@ namespace {
 // A button must show the same rectangle this many frames in a row before it
 // is pressed, so a panel sliding in is not tapped on its way.
 constexpr int kStillFrames = 3;
+// The outcome dialogs count their figures up for this long (unscaled seconds) and more.
+constexpr double kDialogCountSeconds = 2.0;
 // After a release the UI gets this long (unscaled seconds) to answer.
 constexpr double kSettleSeconds = 0.25;
 // A button covered by something else this long is reported.
@@ -545,6 +547,7 @@ bool Autoplay::Level() {
         Fail(reason);
         return true;
     }
+    if (!Shown("/HUD/WinDialog")) winShownAt_ = -1;
     if (Shown("/HUD/WinDialog") || (goal_.kind == Kind::Task && Shown("/HUD/TaskCompleted"))) {
         const bool task = goal_.kind == Kind::Task;
         if (goal_.kind == Kind::Free) {
@@ -555,6 +558,10 @@ bool Autoplay::Level() {
         const bool thisOne = levelNo.find(want) != std::string::npos &&
                              levelNo.substr(levelNo.find_last_not_of("0123456789") + 1) == want;
         if (!thisOne) return Press("/HUD/WinDialog/Next");  // on the way to the goal's level
+        // The dialog counts its points and coins up: read them once the count is over.
+        const double now = engine_.time().unscaledTime;
+        if (winShownAt_ < 0) winShownAt_ = now;
+        if (!task && now - winShownAt_ < kDialogCountSeconds) return true;
         if (goal_.next) {
             wonWaitingNext_ = true;
             Fields f;
@@ -577,7 +584,9 @@ bool Autoplay::Level() {
     if (Shown("/HUD/MessagePrompt")) return Press("/HUD/MessagePrompt/Close");
     if (Shown("/HUD/LoadingDialog") || Shown("/HUD/CutsceneDialogue")) return true;
     if (playStarted_ < 0) {
-        // The level is in play: which one, the form on the field and its paint.
+        // The level is in play once the robot has landed: which one, the form
+        // on the field and its paint.
+        if (!engine_.FindWithTag("Player")) return true;
         playStarted_ = engine_.time().time;
         Fields f;
         f.j["level"] = levelNo;

@@ -142,6 +142,7 @@ private:
     bool watched_ = false;
     int restarts_ = 0;
     bool wonWaitingNext_ = false;
+    double winShownAt_ = -1;      // unscaled time the victory dialog was first seen
     bool lostReported_ = false;
     int settingsStep_ = 0;
     bool reachAtPlay_ = false;

@@ -23,9 +23,9 @@ namespace {
 
 std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
 
-// The robot driven on the gameplay map: walking, turning, firing, a tap on
-// the screen, and one command a recording refuses.
-constexpr const char* kDrive = R"({"cmd":"advance","frames":20}
+// The robot driven on the gameplay map once it has landed: walking, turning,
+// firing, a tap on the screen, and one command a recording refuses.
+constexpr const char* kDrive = R"({"cmd":"advance","frames":200}
 {"cmd":"key","key":"W","frames":70}
 {"cmd":"axis","name":"Horizontal","value":0.6,"frames":40}
 {"cmd":"button","name":"FireBullets","frames":20}
@@ -66,13 +66,13 @@ TEST_F(ReplayTest, RecordedRunReplaysToEveryHashTwiceOver) {
     ASSERT_EQ(rec.code, 0) << rec.err;
     EXPECT_NE(rec.out.find("\"error\":\"set changes the game other than through its input"), std::string::npos)
         << "a command the recording could not play back is refused: " << rec.out;
-    EXPECT_NE(rec.out.find("recorded 214 frames, 3 hashes"), std::string::npos) << rec.out;
+    EXPECT_NE(rec.out.find("recorded 394 frames, 6 hashes"), std::string::npos) << rec.out;
 
     const std::string text = ReadText(recording());
     EXPECT_NE(text.find("\"seed\":7"), std::string::npos) << text.substr(0, 300);
     EXPECT_NE(text.find("\"scene\":\"GamePlay\""), std::string::npos);
-    EXPECT_NE(text.find(R"({"frame":21,"input":[{"down":true,"key":"W","kind":"key"}]})"), std::string::npos)
-        << "the key goes down in the frame after the 20 advanced";
+    EXPECT_NE(text.find(R"({"frame":201,"input":[{"down":true,"key":"W","kind":"key"}]})"), std::string::npos)
+        << "the key goes down in the frame after the 200 advanced";
     EXPECT_NE(text.find(R"("kind":"axis","name":"Horizontal")"), std::string::npos);
     EXPECT_NE(text.find(R"("kind":"virtual_button","name":"FireBullets")"), std::string::npos);
     EXPECT_NE(text.find(R"("kind":"place","position":[900.0,200.0])"), std::string::npos);
@@ -80,7 +80,7 @@ TEST_F(ReplayTest, RecordedRunReplaysToEveryHashTwiceOver) {
     for (int round = 0; round < 2; ++round) {
         const GameOutcome replay = Replay(recording());
         EXPECT_EQ(replay.code, 0) << "round " << round << ": " << replay.err;
-        EXPECT_NE(replay.out.find("replay: all 3 hashes and the final state match over 214 frames"), std::string::npos) << replay.out;
+        EXPECT_NE(replay.out.find("replay: all 6 hashes and the final state match over 394 frames"), std::string::npos) << replay.out;
     }
     EXPECT_FALSE(fs::exists(dir_ / "viewer" / "prefs.db")) << "a replay keeps what it saves in memory";
 }
@@ -89,14 +89,14 @@ TEST_F(ReplayTest, ChangedInputOrDataIsNamedByHashSecondAndField) {
     ASSERT_EQ(RecordDrive().code, 0);
     const std::string text = ReadText(recording());
 
-    // Walking back instead of forward parts the runs in the first second.
+    // Walking back instead of forward parts the runs in the first second of the walk.
     WriteText(dir_ / "back.rec", std::regex_replace(text, std::regex(R"("key":"W")"), R"("key":"S")"));
     GameOutcome o = Replay(dir_ / "back.rec");
     EXPECT_EQ(o.code, 1);
-    EXPECT_NE(o.err.find("replay: hash 1 (second 1, frame 60) differs in positions: positions recorded "),
+    EXPECT_NE(o.err.find("replay: hash 4 (second 4, frame 240) differs in positions: positions recorded "),
               std::string::npos)
         << o.err;
-    EXPECT_NE(o.err.find("replay: the final hash (frame 214) differs in positions"), std::string::npos) << o.err;
+    EXPECT_NE(o.err.find("replay: the final hash (frame 394) differs in positions"), std::string::npos) << o.err;
 
     // Civilians made weaker in the data: their health, not their walk, differs.
     fs::copy(fs::path(MECHA_SOURCE_DIR) / "data", dir_ / "data", fs::copy_options::recursive);
