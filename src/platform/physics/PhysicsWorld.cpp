@@ -650,22 +650,24 @@ void PhysicsWorld::PrepareQueries() {
 // ---- Contacts ------------------------------------------------------------------
 
 Vector3 PhysicsWorld::VelocityOf(const Collider& c) const {
-    if (auto* cc = dynamic_cast<const CharacterController*>(&c)) return cc->velocity();
+    if (c.isCharacterController()) return static_cast<const CharacterController&>(c).velocity();
     if (c.proxy_ && c.proxy_->body) return c.proxy_->body->preStepVelocity;
     return Vector3(0);
 }
 
 void PhysicsWorld::UpdateContacts() {
-    // Touching pairs of this step, gathered per contact point, then sorted by
-    // key and merged: a sorted vector, like pairs_, so that comparing the two
-    // is one walk and nothing is allocated per pair but its contact list.
-    std::vector<std::pair<PairKey, Pair>> now;
+    // Touching points of this step, one record each, sorted by pair key (stable:
+    // a pair's points keep Bullet's order) and compared with the previous
+    // step's pairs in one walk. The scratch lists and each pair's contact list
+    // keep their storage from step to step, so a steady scene allocates nothing.
+    std::vector<PointRecord>& points = pointScratch_;
+    points.clear();
     btDispatcher& dispatcher = *bt_->world.getDispatcher();
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-        const int points = m->getNumContacts();
-        for (int j = 0; j < points; ++j) {
+        const int count = m->getNumContacts();
+        for (int j = 0; j < count; ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
             Collider* c0 = ColliderOf(m->getBody0(), pt.m_index0);
             Collider* c1 = ColliderOf(m->getBody1(), pt.m_index1);
@@ -673,61 +675,60 @@ void PhysicsWorld::UpdateContacts() {
             const bool trigger = c0->proxy_->trigger || c1->proxy_->trigger;
             if (pt.getDistance() > (trigger ? kTriggerTouch : kSolidTouch)) continue;
             const bool swap = c1->creationOrder() < c0->creationOrder();
-            Collider* a = swap ? c1 : c0;
-            Collider* b = swap ? c0 : c1;
-            const PairKey key{a->creationOrder(), b->creationOrder()};
-            const bool fresh = now.empty() || !(now.back().first == key);
-            if (fresh) now.emplace_back(key, Pair{});
-            Pair& pair = now.back().second;
-            if (fresh) {
-                pair.a = Ref<Collider>(a);
-                pair.b = Ref<Collider>(b);
-                pair.trigger = trigger;
-                pair.relativeVelocity = VelocityOf(*b) - VelocityOf(*a);
+            PointRecord r{};
+            r.a = swap ? c1 : c0;
+            r.b = swap ? c0 : c1;
+            r.key = PairKey{r.a->creationOrder(), r.b->creationOrder()};
+            r.trigger = trigger;
+            if (!trigger) {
+                // Bullet's normal points from body 1 towards body 0.
+                r.contact.distance = pt.getDistance();
+                r.contact.onA = FromBt(swap ? pt.getPositionWorldOnB() : pt.getPositionWorldOnA());
+                r.contact.onB = FromBt(swap ? pt.getPositionWorldOnA() : pt.getPositionWorldOnB());
+                const Vector3 n = FromBt(pt.m_normalWorldOnB);
+                r.contact.normal = swap ? -n : n;
             }
-            if (trigger) continue;
-            // Bullet's normal points from body 1 towards body 0.
-            RawContact rc;
-            rc.distance = pt.getDistance();
-            const Vector3 onA = FromBt(swap ? pt.getPositionWorldOnB() : pt.getPositionWorldOnA());
-            const Vector3 onB = FromBt(swap ? pt.getPositionWorldOnA() : pt.getPositionWorldOnB());
-            const Vector3 n = FromBt(pt.m_normalWorldOnB);
-            rc.onA = onA;
-            rc.onB = onB;
-            rc.normal = swap ? -n : n;
-            pair.contacts.push_back(rc);
+            points.push_back(r);
         }
     }
+    std::stable_sort(points.begin(), points.end(),
+                     [](const PointRecord& x, const PointRecord& y) { return x.key < y.key; });
 
-    // Points of one collider pair usually come together; merge any that did not.
-    std::stable_sort(now.begin(), now.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < now.size(); ++i) {
-        if (kept > 0 && now[kept - 1].first == now[i].first) {
-            auto& into = now[kept - 1].second.contacts;
-            auto& from = now[i].second.contacts;
-            into.insert(into.end(), from.begin(), from.end());
-        } else {
-            if (kept != i) now[kept] = std::move(now[i]);
-            ++kept;
-        }
-    }
-    now.resize(kept);
-
-    std::vector<PairKey> enters, stays;
+    std::vector<std::pair<PairKey, Pair>>& next = pairScratch_;
+    next.clear();
+    // Taken out of their slots while callbacks run (a callback stepping the
+    // world again then works on lists of its own).
+    std::vector<PairKey> enters = std::move(enterScratch_);
+    std::vector<PairKey> stays = std::move(stayScratch_);
+    enters.clear();
+    stays.clear();
     std::vector<Pair> exits;
     std::size_t o = 0;
-    for (auto& [key, pair] : now) {
-        while (o < pairs_.size() && pairs_[o].first < key) exits.push_back(std::move(pairs_[o++].second));
-        if (o < pairs_.size() && pairs_[o].first == key) {
-            stays.push_back(key);
-            ++o;
+    for (std::size_t i = 0; i < points.size();) {
+        const PointRecord& first = points[i];
+        std::size_t end = i + 1;
+        while (end < points.size() && points[end].key == first.key) ++end;
+        while (o < pairs_.size() && pairs_[o].first < first.key) exits.push_back(std::move(pairs_[o++].second));
+        if (o < pairs_.size() && pairs_[o].first == first.key) {
+            stays.push_back(first.key);
+            next.push_back(std::move(pairs_[o++]));
         } else {
-            enters.push_back(key);
+            enters.push_back(first.key);
+            next.emplace_back(first.key, Pair{});
+            next.back().second.a = Ref<Collider>(first.a);
+            next.back().second.b = Ref<Collider>(first.b);
         }
+        Pair& pair = next.back().second;
+        pair.trigger = first.trigger;
+        pair.relativeVelocity = VelocityOf(*first.b) - VelocityOf(*first.a);
+        pair.contacts.clear();
+        if (!first.trigger)
+            for (std::size_t k = i; k < end; ++k) pair.contacts.push_back(points[k].contact);
+        i = end;
     }
     while (o < pairs_.size()) exits.push_back(std::move(pairs_[o++].second));
-    pairs_ = std::move(now);
+    pairs_.swap(next);
+    next.clear();
 
     for (int phase = 0; phase < 2; ++phase)
         for (const PairKey& key : phase == 0 ? enters : stays) {
@@ -736,6 +737,8 @@ void PhysicsWorld::UpdateContacts() {
             Deliver(*pair, phase);
         }
     for (const Pair& pair : exits) Deliver(pair, 2);
+    enterScratch_ = std::move(enters);
+    stayScratch_ = std::move(stays);
 }
 
 PhysicsWorld::Pair* PhysicsWorld::FindPair(const PairKey& key) {
@@ -755,10 +758,23 @@ void PhysicsWorld::SendExits(Collider& c) {
     for (const Pair& pair : ended) Deliver(pair, 2);
 }
 
+namespace {
+Behaviour::ContactHook HookKind(bool trigger, int phase) {
+    using H = Behaviour::ContactHook;
+    if (trigger) return phase == 0 ? H::TriggerEnter : phase == 1 ? H::TriggerStay : H::TriggerExit;
+    return phase == 0 ? H::CollisionEnter : phase == 1 ? H::CollisionStay : H::CollisionExit;
+}
+}  // namespace
+
 void PhysicsWorld::Deliver(const Pair& pair, int phase) {
+    Collider* ca = pair.a.get();
+    Collider* cb = pair.b.get();
+    if (!ca || !cb) return;
+    // Most pairs have nobody listening on either side: nothing to prepare.
+    const Behaviour::ContactHook kind = HookKind(pair.trigger, phase);
+    if (!HasReceivers(*ca, kind) && !HasReceivers(*cb, kind)) return;
     // Callbacks may end this pair (and free `pair`): take what is needed first.
     const Ref<Collider> a = pair.a, b = pair.b;
-    if (!a || !b) return;
     const bool trigger = pair.trigger;
     const Vector3 relativeVelocity = pair.relativeVelocity;
     std::vector<RawContact> contacts;
@@ -767,13 +783,16 @@ void PhysicsWorld::Deliver(const Pair& pair, int phase) {
     if (a && b) DeliverSide(*b.get(), *a.get(), trigger, relativeVelocity, contacts, false, phase);
 }
 
-namespace {
-Behaviour::ContactHook HookKind(bool trigger, int phase) {
-    using H = Behaviour::ContactHook;
-    if (trigger) return phase == 0 ? H::TriggerEnter : phase == 1 ? H::TriggerStay : H::TriggerExit;
-    return phase == 0 ? H::CollisionEnter : phase == 1 ? H::CollisionStay : H::CollisionExit;
+bool PhysicsWorld::HasReceivers(Collider& self, Behaviour::ContactHook kind) const {
+    GameObject* own = self.gameObject();
+    for (const auto& comp : own->components())
+        if (comp->handlesContact(kind)) return true;
+    Rigidbody* rb = self.proxy_ && self.proxy_->body ? self.proxy_->body->rb : self.attachedRigidbody();
+    if (rb && rb->gameObject() != own)
+        for (const auto& comp : rb->gameObject()->components())
+            if (comp->handlesContact(kind)) return true;
+    return false;
 }
-}  // namespace
 
 void PhysicsWorld::DeliverSide(Collider& self, Collider& other, bool trigger, const Vector3& relativeVelocity,
                                const std::vector<RawContact>& contacts, bool selfIsA, int phase) {

@@ -152,6 +152,8 @@ private:
     void UpdateContacts();
     void SendExits(Collider& c);
     void Deliver(const Pair& pair, int phase);  // 0 enter, 1 stay, 2 exit
+    // Whether a component of the collider's object or of its body's object may take the hook.
+    bool HasReceivers(Collider& self, Behaviour::ContactHook kind) const;
     void DeliverSide(Collider& self, Collider& other, bool trigger, const Vector3& relativeVelocity,
                      const std::vector<RawContact>& contacts, bool selfIsA, int phase);
     std::vector<Ref<Behaviour>> receiverScratch_[3];  // per phase, reused
@@ -165,6 +167,18 @@ private:
     std::vector<Rigidbody*> bodies_;
     std::vector<std::pair<PairKey, Pair>> pairs_;  // sorted by key
     Pair* FindPair(const PairKey& key);
+    // One touching point of a step, before the points are grouped into pairs.
+    struct PointRecord {
+        PairKey key;
+        Collider* a;
+        Collider* b;
+        bool trigger;
+        RawContact contact;
+    };
+    // Storage reused from step to step by UpdateContacts.
+    std::vector<PointRecord> pointScratch_;
+    std::vector<std::pair<PairKey, Pair>> pairScratch_;
+    std::vector<PairKey> enterScratch_, stayScratch_;
     std::uint64_t stepCount_ = 0;
     bool aabbsStale_ = false;
     friend class CharacterController;
