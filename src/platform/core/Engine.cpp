@@ -2,12 +2,23 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <unordered_set>
 
 #include "platform/core/Registry.h"
 
 namespace platform {
 
 namespace {
+// Takes `t` out of a list of roots or siblings. The one wanted is most often
+// among the newest (a copy or a loaded object just made), so the search runs
+// from the back.
+bool EraseFromBack(std::vector<Transform*>& list, Transform* t) {
+    auto it = std::find(list.rbegin(), list.rend(), t);
+    if (it == list.rend()) return false;
+    list.erase(std::next(it).base());
+    return true;
+}
+
 // Live engines, the most recently created last. Each engine leaves the stack
 // when it dies, in whatever order engines die.
 std::vector<Engine*>& LiveEngines() {
@@ -78,11 +89,30 @@ GameObject* Engine::CreateDetached(const std::string& name) { return NewObject(n
 
 void Engine::EnterScene(GameObject* root) {
     if (!root || root->transform_.parent_ || root->rootInScene_) return;
-    auto it = std::find(detachedRoots_.begin(), detachedRoots_.end(), &root->transform_);
-    if (it != detachedRoots_.end()) detachedRoots_.erase(it);
+    EraseFromBack(detachedRoots_, &root->transform_);
     sceneRoots_.push_back(&root->transform_);
     root->rootInScene_ = true;
     Refresh(*root);
+}
+
+void Engine::EnterScene(const std::vector<GameObject*>& roots) {
+    // Out of the detached list in one pass; then each enters in turn, as
+    // EnterScene(root) would, unless an earlier one's hooks removed it or took
+    // it elsewhere.
+    std::unordered_set<const Transform*> entering;
+    std::vector<Ref<GameObject>> order;
+    for (GameObject* r : roots)
+        if (r && r->alive() && !r->transform_.parent_ && !r->rootInScene_ && entering.insert(&r->transform_).second)
+            order.emplace_back(r);
+    if (order.empty()) return;
+    std::erase_if(detachedRoots_, [&](Transform* t) { return entering.count(t) != 0; });
+    for (const Ref<GameObject>& ref : order) {
+        GameObject* r = ref.get();
+        if (!r || r->transform_.parent_ || r->rootInScene_) continue;
+        sceneRoots_.push_back(&r->transform_);
+        r->rootInScene_ = true;
+        Refresh(*r);
+    }
 }
 
 Behaviour* Engine::AddComponentTo(GameObject& go, const TypeInfo& type) {
@@ -178,9 +208,7 @@ void Engine::Reparent(GameObject* go, GameObject* parent, bool worldPositionStay
         auto& siblings = t.parent_->children_;
         siblings.erase(std::find(siblings.begin(), siblings.end(), &t));
     } else {
-        auto& roots = go->rootInScene_ ? sceneRoots_ : detachedRoots_;
-        auto it = std::find(roots.begin(), roots.end(), &t);
-        if (it != roots.end()) roots.erase(it);
+        EraseFromBack(go->rootInScene_ ? sceneRoots_ : detachedRoots_, &t);
     }
     t.parent_ = newParent;
     if (newParent) {
@@ -256,8 +284,7 @@ GameObject* Engine::CloneTree(const GameObject& src, RefRemap& remap,
     for (Transform* child : src.transform_.children_) {
         GameObject* kid = CloneTree(*child->owner_, remap, pairs);
         // Attach without hooks: the copy is still outside the scene.
-        auto& roots = detachedRoots_;
-        roots.erase(std::find(roots.begin(), roots.end(), &kid->transform_));
+        EraseFromBack(detachedRoots_, &kid->transform_);
         kid->transform_.parent_ = &copy->transform_;
         copy->transform_.children_.push_back(&kid->transform_);
     }
@@ -279,8 +306,7 @@ void Engine::AttachDetached(GameObject* root, Transform* parent) {
         EnterScene(root);
         return;
     }
-    auto& roots = detachedRoots_;
-    roots.erase(std::find(roots.begin(), roots.end(), &root->transform_));
+    EraseFromBack(detachedRoots_, &root->transform_);
     root->transform_.parent_ = parent;
     parent->children_.push_back(&root->transform_);
     Refresh(*root);
@@ -375,15 +401,14 @@ void Engine::DestroyNow(GameObject& go) { RemoveTrees({&go}); }
 void Engine::RemoveTrees(const std::vector<GameObject*>& roots) {
     // A root inside another doomed tree goes with that tree; each object once.
     std::vector<GameObject*> doomedRoots;
+    std::unordered_set<const GameObject*> listed;
     for (GameObject* r : roots) {
         if (!r || !r->alive() || r->destroying_) continue;
-        if (std::find(doomedRoots.begin(), doomedRoots.end(), r) != doomedRoots.end()) continue;
-        doomedRoots.push_back(r);
+        if (listed.insert(r).second) doomedRoots.push_back(r);
     }
     std::erase_if(doomedRoots, [&](GameObject* r) {
         for (Transform* p = r->transform_.parent_; p; p = p->parent_)
-            if (p->owner_->destroying_ || std::find(doomedRoots.begin(), doomedRoots.end(), p->owner_) != doomedRoots.end())
-                return true;
+            if (p->owner_->destroying_ || listed.count(p->owner_)) return true;
         return false;
     });
     if (doomedRoots.empty()) return;
@@ -425,20 +450,28 @@ void Engine::RemoveTrees(const std::vector<GameObject*>& roots) {
         g->activeInHierarchy_ = false;
         g->MarkDead();
     }
+    // Out of their parents' child lists and the root lists: one pass over each
+    // list, however many of its entries go.
+    std::unordered_set<const Transform*> leaving;
+    std::vector<Transform*> parents;
+    bool fromRoots = false;
     for (GameObject* r : doomedRoots) {
         Transform& t = r->transform_;
-        if (t.parent_) {
-            auto& siblings = t.parent_->children_;
-            auto it = std::find(siblings.begin(), siblings.end(), &t);
-            if (it != siblings.end()) siblings.erase(it);
-            t.parent_ = nullptr;
-        } else {
-            for (auto* list : {&sceneRoots_, &detachedRoots_}) {
-                auto it = std::find(list->begin(), list->end(), &t);
-                if (it != list->end()) list->erase(it);
-            }
-        }
+        leaving.insert(&t);
+        if (t.parent_)
+            parents.push_back(t.parent_);
+        else
+            fromRoots = true;
     }
+    std::sort(parents.begin(), parents.end());
+    parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
+    auto goes = [&](Transform* t) { return leaving.count(t) != 0; };
+    for (Transform* p : parents) std::erase_if(p->children_, goes);
+    if (fromRoots) {
+        std::erase_if(sceneRoots_, [&](Transform* t) { return !t->parent_ && goes(t); });
+        std::erase_if(detachedRoots_, [&](Transform* t) { return !t->parent_ && goes(t); });
+    }
+    for (GameObject* r : doomedRoots) r->transform_.parent_ = nullptr;
     // Free children before parents; swap-remove from the object table.
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
         GameObject* g = *it;

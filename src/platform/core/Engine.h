@@ -57,6 +57,9 @@ public:
     GameObject* CreateDetached(const std::string& name);
     // Puts a detached root into the running scene (Awake/OnEnable run now).
     void EnterScene(GameObject* root);
+    // Puts many detached roots into the scene, in their order, as EnterScene
+    // of each in turn would (linear in their number: a scene load).
+    void EnterScene(const std::vector<GameObject*>& roots);
 
     // Deep copy of an object tree with its components' registered fields;
     // references inside the copy point at the copy's own objects.

@@ -204,7 +204,7 @@ void SceneManager::ReportFailure(const Target& target, const std::vector<std::st
 
 void SceneManager::Switch(const std::vector<GameObject*>& roots, const Target& target) {
     engine_.ClearScene();
-    for (GameObject* root : roots) engine_.EnterScene(root);
+    engine_.EnterScene(roots);
     active_ = Scene{target.name, target.buildIndex, target.file};
     engine_.log().Info("scene '" + target.name + "' loaded");
     // A callback may add or remove callbacks: run over a copy.

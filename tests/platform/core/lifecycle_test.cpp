@@ -44,6 +44,16 @@ struct DeadRefUser : Behaviour {
     void Update() override { target->SetActive(false); }
 };
 
+// On Awake, takes one root under its own object and removes another at once.
+struct Gatherer : Behaviour {
+    Ref<GameObject> adopt, remove;
+    void Awake() override {
+        Trace(gameObject()->name + ".Awake");
+        if (GameObject* a = adopt.get()) a->transform().SetParent(transform());
+        if (GameObject* r = remove.get()) Engine::Current().DestroyImmediate(r);
+    }
+};
+
 struct Early : Behaviour {
     void Update() override { Trace("Early.Update"); }
 };
@@ -58,6 +68,7 @@ MECHA_COMPONENT(Probe) {
     t.Op("Ping", &Probe::Ping);
     t.Op("OnApplicationPause", &Probe::OnApplicationPause);
 }
+MECHA_COMPONENT(Gatherer) {}
 MECHA_COMPONENT(Early) { t.Priority(-10); }
 MECHA_COMPONENT(Late) { t.Priority(10); }
 
@@ -350,6 +361,52 @@ TEST_F(LifecycleTest, SceneRemovalKeepsEveryObjectAliveThroughItsHooks) {
     EXPECT_FALSE(e.log().Contains("exception"));
     EXPECT_EQ(trace, (std::vector<std::string>{"tidied Panel2"}));
     EXPECT_EQ(e.objectCount(), 0u);
+}
+
+TEST_F(LifecycleTest, ALoadedSceneEntersRootByRootWhateverEarlierHooksDo) {
+    // Entering many roots at once (a scene load) runs them in their order, as
+    // entering each in turn would; a root that an earlier one's Awake took
+    // under itself or removed does not enter on its own.
+    Engine e(quiet());
+    GameObject* kept = e.CreateGameObject("Kept");
+    std::vector<GameObject*> roots;
+    for (const char* name : {"A", "B", "C", "D"}) {
+        roots.push_back(e.CreateDetached(name));
+        roots.back()->AddComponent<Probe>()->label = name;
+    }
+    auto* g = roots[0]->AddComponent<Gatherer>();
+    g->adopt = roots[2];
+    g->remove = roots[3];
+    roots.push_back(roots[1]);  // listed twice: enters once
+    e.EnterScene(roots);
+    std::vector<std::string> names;
+    for (Transform* t : e.SceneRoots()) names.push_back(t->gameObject()->name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Kept", "A", "B"}));
+    EXPECT_TRUE(e.RootTransforms(false).empty());
+    EXPECT_EQ(roots[2]->transform().parent(), &roots[0]->transform());
+    EXPECT_TRUE(roots[2]->activeInHierarchy());
+    EXPECT_EQ(trace, (std::vector<std::string>{"A.Awake", "A.OnEnable", "A.Awake", "C.Awake", "C.OnEnable",
+                                               "B.Awake", "B.OnEnable"}));
+    EXPECT_EQ(e.objectCount(), 4u);  // Kept, A, B, C
+
+    // Removing a mix at once: a root, a child of a root that stays, the
+    // child's sibling's parent listed again, and an object twice.
+    GameObject* c2 = e.CreateGameObject("C2");
+    c2->transform().SetParent(&kept->transform());
+    GameObject* c3 = e.CreateGameObject("C3");
+    c3->transform().SetParent(&kept->transform());
+    e.Destroy(roots[1]);
+    e.Destroy(c2);
+    e.Destroy(roots[2]);
+    e.Destroy(roots[0]);
+    e.Destroy(c2);
+    e.Step(0.01f);
+    names.clear();
+    for (Transform* t : e.SceneRoots()) names.push_back(t->gameObject()->name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Kept"}));
+    ASSERT_EQ(kept->transform().childCount(), 1);
+    EXPECT_EQ(kept->transform().GetChild(0), &c3->transform());
+    EXPECT_EQ(e.objectCount(), 2u);
 }
 
 TEST(Lifecycle, AComponentSwitchedOffOnAndOffBetweenFramesLeavesNoStaleHook) {
