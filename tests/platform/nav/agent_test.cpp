@@ -94,6 +94,41 @@ TEST_F(Agents, SteersAroundANonCarvingObstacle) {
     EXPECT_GT(closest, 1.2f) << "kept clear of the obstacle";
 }
 
+TEST_F(Agents, WalkersMeetingOnTheWayPassEachOtherAndArrive) {
+    // Two walkers whose routes meet steer round each other and both arrive
+    // (without avoidance the head-on pair stalls nose to nose).
+    struct Meeting {
+        const char* name;
+        Vector3 fromA, toA, fromB, toB;
+    };
+    const Meeting meetings[] = {
+        {"head-on", {-14, 0, 0}, {14, 0, 0}, {14, 0, 0.05f}, {-14, 0, 0.05f}},
+        {"crossing", {-14, 0, 0}, {14, 0, 0}, {0, 0, -14}, {0, 0, 14}},
+    };
+    for (const Meeting& m : meetings) {
+        SCOPED_TRACE(m.name);
+        NewEngine();
+        nav->BuildFromGeometry(Floor(false));
+        NavMeshAgent* a = Spawn(m.fromA, "A");
+        NavMeshAgent* b = Spawn(m.fromB, "B");
+        a->radius = b->radius = 0.5f;
+        ASSERT_TRUE(a->SetDestination(m.toA));
+        ASSERT_TRUE(b->SetDestination(m.toB));
+        float closest = 100;
+        bool aThere = false, bThere = false;
+        for (float t = 0; t < 20 && !(aThere && bThere); t += kFrame) {
+            engine->Step(kFrame);
+            const Vector3 pa = a->transform()->position(), pb = b->transform()->position();
+            closest = std::min(closest, glm::length(Vector2{pa.x - pb.x, pa.z - pb.z}));
+            aThere = aThere || glm::length(pa - m.toA) < 0.4f;
+            bThere = bThere || glm::length(pb - m.toB) < 0.4f;
+        }
+        EXPECT_TRUE(aThere);
+        EXPECT_TRUE(bThere);
+        EXPECT_GT(closest, 0.8f) << "the two walked through each other";
+    }
+}
+
 TEST_F(Agents, StopsHoldingItsPathAndResumes) {
     nav->BuildFromGeometry(Floor(true));
     NavMeshAgent* a = Spawn({-12, 0, -12});
