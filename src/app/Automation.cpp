@@ -64,7 +64,10 @@ Value ToValue(AutomationContext& ctx, const json& j, ArgType wanted) {
     if (j.is_null()) return std::monostate{};
     if (j.is_boolean()) return j.get<bool>();
     if (j.is_number_integer()) {
-        const auto v = j.get<long long>();
+        // Past the range of long long (an unsigned number) is past the int range too.
+        const auto v = j.is_number_unsigned() && j.get<unsigned long long>() > std::numeric_limits<int>::max()
+                           ? static_cast<long long>(std::numeric_limits<int>::max()) + 1
+                           : j.get<long long>();
         if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
             throw AutomationError("arg " + j.dump() + " is out of the integer range");
         return static_cast<int>(v);
@@ -156,19 +159,46 @@ json Advance(const json& request, AutomationContext& ctx) {
                {"quit", e.quitRequested()}});
 }
 
+// An argument converted to the type an operation wants, or a fault naming both.
+Value RequireArg(AutomationContext& ctx, const json& arg, ArgType wanted, const std::string& name, const std::string& typeName) {
+    Value converted;
+    if (!ConvertValue(ToValue(ctx, arg, wanted), wanted, converted))
+        throw AutomationError("operation " + name + " of " + typeName + " takes " + ArgTypeName(wanted) + ", got " +
+                              codec::Shown(arg));
+    return converted;
+}
+
 json Call(const json& request, AutomationContext& ctx) {
     Target t = RequireTarget(ctx, request);
     const std::string name = RequireString(request, "op");
     const OpInfo* op = t.component->type().FindOp(name);
     if (!op) throw AutomationError(t.component->typeName() + " has no operation " + name);
-    const json arg = request.value("arg", json());
-    Value given = ToValue(ctx, arg, op->arg);
-    Value converted;
-    if (!ConvertValue(given, op->arg, converted))
-        throw AutomationError("operation " + name + " of " + t.component->typeName() + " takes " +
-                              ArgTypeName(op->arg) + ", got " + codec::Shown(arg));
+    const std::string& typeName = t.component->typeName();
+    // "arg": one argument; "args": a list of one or two.
+    if (request.contains("arg") && request.contains("args"))
+        throw AutomationError("call takes \"arg\" or \"args\", not both");
+    json args = json::array();
+    if (request.contains("args")) {
+        args = request["args"];
+        if (!args.is_array() || args.size() > 2)
+            throw AutomationError("\"args\" must be a list of one or two arguments, got " + codec::Shown(args));
+    } else if (request.contains("arg")) {
+        args.push_back(request["arg"]);
+    }
+    std::function<void()> invoke;
+    if (args.size() == 2) {
+        if (!op->callPair)
+            throw AutomationError("operation " + name + " of " + typeName + " takes one argument (" +
+                                  ArgTypeName(op->arg) + "), not two");
+        Value first = RequireArg(ctx, args[0], op->pairArgs[0], name, typeName);
+        Value second = RequireArg(ctx, args[1], op->pairArgs[1], name, typeName);
+        invoke = [op, &t, first, second] { op->callPair(*t.component, first, second); };
+    } else {
+        Value converted = RequireArg(ctx, args.empty() ? json() : args[0], op->arg, name, typeName);
+        invoke = [op, &t, converted] { op->call(*t.component, converted); };
+    }
     try {
-        op->call(*t.component, converted);
+        invoke();
     } catch (const std::exception& e) {
         ctx.engine.ReportHookError(t.component, name.c_str(), e.what());
         throw AutomationError("operation " + name + " of " + Engine::Describe(t.component) + " failed: " + e.what());

@@ -14,6 +14,8 @@
 //   {"cmd":"call", "path":"/Canvas/Menu", "component":"MainMenu", "op":"Play", "arg":3}
 //       arg: a number, true/false, a string, an object path ("/A/B" or {"ref":"/A/B"}),
 //       or absent; converted to the operation's argument type
+//   {"cmd":"call", "path":"/HUD", "component":"UIManager", "op":"AddToReward", "args":[200, 3]}
+//       two arguments, for an operation that has a two-argument form
 //       -> {"ok":true}
 //   {"cmd":"get", "path":"/Player", "component":"Health", "field":"hp"}
 //       -> {"ok":true, "value":100}

@@ -3,6 +3,7 @@
 // forever, starting on its own at a moment the scene chooses or when a scene
 // binding calls TypText. Each finished pass raises onTypingComplete.
 // Characters are whole code points: an accented letter never shows half-typed.
+#include "platform/core/EnumNames.h"
 #include <string>
 #include <vector>
 
@@ -57,3 +58,14 @@ private:
 };
 
 }  // namespace game
+
+// The names scene data may give these fields.
+template <>
+struct platform::EnumNames<game::StartTypingOn> {
+    static constexpr EnumName list[] = {{0, "None"}, {1, "OnCreate"}, {2, "OnFirstFrame"}, {3, "OnActivate"}};
+};
+
+template <>
+struct platform::EnumNames<game::TypingTextType> {
+    static constexpr EnumName list[] = {{0, "None"}, {1, "Forward"}, {2, "Backward"}, {3, "Loop"}};
+};

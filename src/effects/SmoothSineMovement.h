@@ -52,3 +52,11 @@ private:
 };
 
 }  // namespace game
+
+// The names scene data may give the axis.
+template <>
+struct platform::EnumNames<game::Axis> {
+    static constexpr EnumName list[] = {{0, "NONE"},       {1, "POSITION_X"}, {2, "POSITION_Y"}, {3, "POSITION_Z"},
+                                        {4, "ROTATION_X"}, {5, "ROTATION_Y"}, {6, "ROTATION_Z"}, {7, "SCALE_X"},
+                                        {8, "SCALE_Y"},    {9, "SCALE_Z"}};
+};

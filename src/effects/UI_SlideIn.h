@@ -2,6 +2,7 @@
 // A panel that slides in from one screen edge after a delay, easing a share of
 // the remaining gap each frame; CloseWindow sends it off the top for good.
 // By default it measures real time, so it slides in a paused dialog too.
+#include "platform/core/EnumNames.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Coroutine.h"
 #include "platform/core/Math.h"
@@ -40,3 +41,9 @@ public:
 };
 
 }  // namespace game
+
+// The names scene data may give these fields.
+template <>
+struct platform::EnumNames<game::SlideType> {
+    static constexpr EnumName list[] = {{0, "FromBottom"}, {1, "FromTop"}, {2, "FromLeft"}, {3, "FromRight"}};
+};

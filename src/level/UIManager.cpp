@@ -377,6 +377,7 @@ MECHA_COMPONENT(UIManager) {
     t.Field("playScene", &UIManager::playScene);
 
     t.Op("AddToReward", static_cast<void (UIManager::*)(int)>(&UIManager::AddToReward));
+    t.Op("AddToReward", static_cast<void (UIManager::*)(int, int)>(&UIManager::AddToReward));
     t.Op("ShowLevelPoints", &UIManager::ShowLevelPoints);
     t.Op("PlayerVictory", &UIManager::PlayerVictory);
     t.Op("WinDelay", &UIManager::WinDelay);

@@ -32,6 +32,10 @@ struct Crate : Behaviour {
     void Rename(std::string name) { label = std::move(name); }
     void Follow(GameObject* go) { target = go; }
     void Jam() { throw std::runtime_error("lid stuck"); }
+    // Hit once more with a second argument: the damage, and how many times.
+    void Hit(int damage, int times) {
+        for (int i = 0; i < times; ++i) Hit(damage);
+    }
     void Quit() { engine().RequestQuit(); }
     void OnApplicationPause(bool paused) { label = paused ? "asleep" : "awake"; }
 };
@@ -76,7 +80,8 @@ MECHA_COMPONENT(Crate) {
     t.Field("label", &Crate::label);
     t.Field("offset", &Crate::offset);
     t.Field("target", &Crate::target);
-    t.Op("Hit", &Crate::Hit);
+    t.Op("Hit", static_cast<void (Crate::*)(int)>(&Crate::Hit));
+    t.Op("Hit", static_cast<void (Crate::*)(int, int)>(&Crate::Hit));
     t.Op("Push", &Crate::Push);
     t.Op("Rename", &Crate::Rename);
     t.Op("Follow", &Crate::Follow);
@@ -116,6 +121,10 @@ TEST_F(AutomationTest, CallConvertsTheArgumentToTheOperationsType) {
          [](auto& c) { return c.target && c.target->name == "Truck"; }},
         {R"({"cmd":"call","path":"/Yard/Crate","component":"Crate","op":"Follow","arg":{"ref":"/Yard"}})",
          [](auto& c) { return c.target && c.target->name == "Yard"; }},
+        // Two arguments, each converted; one in a list is the one-argument form.
+        {R"({"cmd":"call","path":"/Yard/Crate","component":"Crate","op":"Hit","args":[1, 2.0]})",
+         [](auto& c) { return c.hp == 3; }},
+        {R"({"cmd":"call","path":"/Yard/Crate","component":"Crate","op":"Hit","args":[1]})", [](auto& c) { return c.hp == 2; }},
     };
     for (const Case& c : cases) {
         json a = Send(c.request);
@@ -173,6 +182,14 @@ TEST_F(AutomationTest, UnknownThingsAndBadRequestsGetErrorAnswers) {
         {R"({"cmd":"call","path":"/Yard/Crate","component":"Crate","op":"Follow","arg":"/Gone"})", "no object at /Gone"},
         {R"({"cmd":"call","path":"/Yard/Crate","component":"Crate","op":"Jam"})", "lid stuck"},
         {R"({"cmd":"find"})", "find takes"},
+        {R"({"cmd":"call","path":"/Yard/Crate","component":"Crate","op":"Push","args":[1, 2]})",
+         "Push of Crate takes one argument (float), not two"},
+        {R"({"cmd":"call","path":"/Yard/Crate","component":"Crate","op":"Hit","args":[1, "x"]})", "Hit of Crate takes int, got \"x\""},
+        {R"({"cmd":"call","path":"/Yard/Crate","component":"Crate","op":"Hit","args":[1, 2, 3]})", "a list of one or two"},
+        {R"({"cmd":"call","path":"/Yard/Crate","component":"Crate","op":"Hit","args":7})", "a list of one or two"},
+        {R"({"cmd":"call","path":"/Yard/Crate","component":"Crate","op":"Hit","arg":1,"args":[1]})", "not both"},
+        {R"({"cmd":"call","path":"/Yard/Crate","component":"Crate","op":"Hit","arg":18446744073709551615})",
+         "out of the integer range"},
     };
     for (auto [line, fragment] : cases) ExpectError(line, fragment);
     // The failing operation is in the log like any hook fault, and the session goes on.

@@ -2,12 +2,14 @@
 // every case ends with a clear message naming what and where, an exit code
 // of 1 or 2 (or an error answer), and nothing lost.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -83,6 +85,9 @@ INSTANTIATE_TEST_SUITE_P(
         DataCase{"EnumValueNotAmongItsNames", "scenes/Yard.json",
                  R"({"roots": [{"name": "Yard", "components": [{"type": "NativeAdSlot", "fields": {"placement": 99}}]}]})",
                  {"scenes/Yard.json: /Yard: NativeAdSlot.placement: expected one of 1 MainMenu"}},
+        DataCase{"UiEnumValueNotAmongItsNames", "scenes/Yard.json",
+                 R"({"roots": [{"name": "Yard", "components": [{"type": "Text", "fields": {"alignment": 42}}]}]})",
+                 {"scenes/Yard.json: /Yard: Text.alignment: expected one of 0 UpperLeft, 1 UpperCenter"}},
         DataCase{"JsonNestedTwentyThousandDeep", "scenes/Yard.json",
                  R"({"roots": [{"name": "Yard", "position": )" + Nested(20000, "[", "0", "]") + "}]}",
                  {"scenes/Yard.json: line 1, column ", "values nested deeper than 256 levels"}},
@@ -99,6 +104,99 @@ TEST_F(HostileInput, AHugeBuildListIsCheckedInLinearTime) {
     const Outcome o = Run("--check-data " + Data());
     EXPECT_EQ(o.code, 1);
     EXPECT_NE(o.out.find("entry 100001: scene 'Yard' is listed twice"), std::string::npos) << o.out.substr(0, 400);
+}
+
+// ---- A session of requests on a scene ----------------------------------------------
+
+struct SessionCase {
+    const char* name;
+    std::string scene;                  // data/scenes/Yard.json
+    std::vector<std::string> requests;  // every one must be answered "ok"
+    std::string last;                   // in the last answer
+};
+
+class HostileSession : public HostileInput, public testing::WithParamInterface<SessionCase> {};
+
+TEST_P(HostileSession, EveryRequestIsAnsweredAndTheGameRunsOn) {
+    const SessionCase& c = GetParam();
+    WriteText(dir_ / "data/scenes/Yard.json", c.scene);
+    std::string input;
+    for (const std::string& r : c.requests) input += r + "\n";
+    const Outcome o = Run("--headless --automate - " + Data() + " " + Profile(), input);
+    ASSERT_EQ(o.code, 0) << o.err;
+    std::istringstream lines(o.out);
+    std::string line;
+    std::vector<std::string> answers;
+    while (std::getline(lines, line)) answers.push_back(line);
+    ASSERT_EQ(answers.size(), c.requests.size()) << o.out << o.err;
+    for (std::size_t i = 0; i < answers.size(); ++i)
+        EXPECT_NE(answers[i].find("\"ok\":true"), std::string::npos) << c.requests[i] << " -> " << answers[i];
+    EXPECT_NE(answers.back().find(c.last), std::string::npos) << answers.back();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HostileSession,
+    testing::Values(
+        // A negative checkpoint, then the next one: nothing is read outside the list.
+        SessionCase{"NegativeCheckpointThenUpdate",
+                    R"({"roots": [{"name": "Yard", "components": [{"type": "LevelStatistics", "fields": {"NumberOfCheckpoints": 3}}]}]})",
+                    {R"({"cmd": "set", "path": "/Yard", "component": "LevelStatistics", "field": "CurrentCheckpoint", "value": -5})",
+                     R"({"cmd": "call", "path": "/Yard", "component": "LevelStatistics", "op": "UpdateCheckpoint"})",
+                     R"({"cmd": "advance", "frames": 2})",
+                     R"({"cmd": "get", "path": "/Yard", "component": "LevelStatistics", "field": "CurrentCheckpoint"})"},
+                    "\"value\":-4"},
+        // A counter at the int limit counts on without wrapping.
+        SessionCase{"CounterAtTheIntLimit",
+                    R"({"roots": [{"name": "Yard", "components": [{"type": "LevelStatistics", "fields": {"NumberOfCheckpoints": 3, "CurrentCheckpoint": 2147483647}}]}]})",
+                    {R"({"cmd": "call", "path": "/Yard", "component": "LevelStatistics", "op": "UpdateCheckpoint"})",
+                     R"({"cmd": "get", "path": "/Yard", "component": "LevelStatistics", "field": "CurrentCheckpoint"})"},
+                    "\"value\":2147483647"}),
+    [](const testing::TestParamInfo<SessionCase>& info) { return std::string(info.param.name); });
+
+// ---- Saved progress ------------------------------------------------------------------
+
+// A write-ahead log another database left (here: one run that died with an
+// unsaved write of its own) copied beside the profile's database.
+void LeaveForeignLog(const fs::path& profileDb, const fs::path& otherDb) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(otherDb.c_str(), &db), SQLITE_OK);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "PRAGMA journal_mode=WAL; CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+                           "PRAGMA wal_checkpoint(TRUNCATE); INSERT INTO prefs VALUES('coins', 999999)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    fs::copy_file(otherDb.string() + "-wal", profileDb.string() + "-wal");
+}
+
+std::set<std::string> Listing(const fs::path& dir) {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+    return names;
+}
+
+TEST_F(HostileInput, AnotherDatabasesLogNeverReplacesTheProfilesKeys) {
+    ASSERT_EQ(Run("prefs set coins 7 " + Profile()).code, 0);
+    const fs::path db = dir_ / "profile/prefs.db";
+    LeaveForeignLog(db, dir_ / "other.db");
+    const std::set<std::string> before = Listing(dir_ / "profile");
+
+    // Reading changes nothing and shows the profile's own value.
+    Outcome o = Run("prefs get coins " + Profile());
+    EXPECT_EQ(o.code, 0) << o.err;
+    EXPECT_EQ(o.out, "7\n");
+    EXPECT_NE(o.err.find("is not that database's own"), std::string::npos) << o.err;
+    EXPECT_EQ(Listing(dir_ / "profile"), before);
+
+    // The game keeps the log aside, whole, says so, and plays on the profile's keys.
+    o = Run("--headless --frames 1 " + Data() + " " + Profile());
+    EXPECT_EQ(o.code, 0) << o.err;
+    EXPECT_NE(o.err.find("kept it aside as " + db.string() + "-wal.foreign-"), std::string::npos) << o.err;
+    EXPECT_EQ(Run("prefs get coins " + Profile()).out, "7\n");
+    bool kept = false;
+    for (const std::string& name : Listing(dir_ / "profile")) kept = kept || name.rfind("prefs.db-wal.foreign-", 0) == 0;
+    EXPECT_TRUE(kept);
 }
 
 // ---- Command line --------------------------------------------------------------

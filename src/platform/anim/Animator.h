@@ -24,6 +24,7 @@
 // blending the two states (a cross-fade cut short by another fades from the
 // pose that was showing). Parts are looked up the first time the animator
 // plays a controller; call Rebind() after adding or replacing parts.
+#include "platform/core/EnumNames.h"
 #include <memory>
 #include <string>
 #include <vector>
@@ -160,3 +161,9 @@ private:
 };
 
 }  // namespace platform
+
+// The names scene data may give these fields.
+template <>
+struct platform::EnumNames<platform::AnimatorUpdateMode> {
+    static constexpr EnumName list[] = {{0, "Normal"}, {1, "UnscaledTime"}};
+};

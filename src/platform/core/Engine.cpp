@@ -249,7 +249,7 @@ int Engine::SendApplicationPause(bool paused) {
         Value arg;
         if (!b || !b->isActiveAndEnabled() || !ConvertValue(Value(paused), op->arg, arg)) continue;
         ++called;
-        Guard(b, "OnApplicationPause", [&] { op->call(*b, arg); });
+        Guard(b, "OnApplicationPause", [&, op = op] { op->call(*b, arg); });
     }
     return called;
 }
@@ -658,7 +658,7 @@ void Engine::RunStarts() {
         b->startQueued_ = false;
         if (b->started_ || !b->live_) continue;
         b->started_ = true;
-        Guard(b, "Start", [&] { b->Start(); });
+        Guard(b, "Start", [b = b] { b->Start(); });
         if (b->live_ && b->alive()) List(*b);
     }
     pendingStart_.clear();

@@ -23,6 +23,9 @@ struct RecordField {
     const char* name;
     M R::*member;
 };
+// Spelled out for compilers without deduction for aggregates.
+template <class R, class M>
+RecordField(const char*, M R::*) -> RecordField<R, M>;
 
 template <class T>
 concept PlainRecord = requires { T::kRecordFields; };

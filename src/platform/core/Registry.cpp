@@ -127,7 +127,11 @@ json Registry::Describe() const {
         for (const FieldInfo& f : t->fields)
             fields.push_back({{"name", f.name}, {"type", f.type}, {"default", f.defaultValue}});
         json ops = json::array();
-        for (const OpInfo& o : t->ops) ops.push_back({{"name", o.name}, {"arg", ArgTypeName(o.arg)}});
+        for (const OpInfo& o : t->ops) {
+            json op = {{"name", o.name}, {"arg", ArgTypeName(o.arg)}};
+            if (o.callPair) op["args"] = {ArgTypeName(o.pairArgs[0]), ArgTypeName(o.pairArgs[1])};
+            ops.push_back(std::move(op));
+        }
         json bases = json::array();
         for (const TypeInfo* b : t->bases) bases.push_back(b->name);
         types.push_back({{"name", t->name}, {"priority", t->priority}, {"bases", bases}, {"fields", fields},

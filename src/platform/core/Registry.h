@@ -13,6 +13,7 @@
 //     }
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
@@ -46,6 +47,12 @@ struct OpInfo {
     std::string name;
     ArgType arg = ArgType::None;
     std::function<void(Behaviour&, const Value&)> call;
+    // The form of the same operation taking two arguments (UIManager's
+    // AddToReward with a spawn value), for callers that pass two; unset when
+    // the operation has none. An operation registered only in this form
+    // throws std::invalid_argument from `call`.
+    ArgType pairArgs[2] = {ArgType::None, ArgType::None};
+    std::function<void(Behaviour&, const Value&, const Value&)> callPair;
 };
 
 struct TypeInfo {
@@ -139,6 +146,12 @@ public:
         return AddOp(name, ArgType::Object,
                      [fn](Behaviour& b, const Value& v) { (static_cast<T&>(b).*fn)(std::get<Ref<GameObject>>(v).get()); });
     }
+    template <class R>
+    TypeBuilder& Op(const std::string& name, R (T::*fn)(int, int)) {
+        return AddPairOp(name, ArgType::Int, ArgType::Int, [fn](Behaviour& b, const Value& x, const Value& y) {
+            (static_cast<T&>(b).*fn)(std::get<int>(x), std::get<int>(y));
+        });
+    }
     // An operation written as a lambda taking the component and the argument.
     TypeBuilder& Op(const std::string& name, ArgType arg, std::function<void(T&, const Value&)> fn) {
         return AddOp(name, arg, [fn](Behaviour& b, const Value& v) { fn(static_cast<T&>(b), v); });
@@ -164,9 +177,32 @@ private:
         if (!probe_) probe_ = std::make_unique<T>();
         return *probe_;
     }
+    // The one-argument form replaces an earlier one of the same name and keeps
+    // its two-argument form; AddPairOp does the converse.
     TypeBuilder& AddOp(const std::string& name, ArgType arg, std::function<void(Behaviour&, const Value&)> call) {
-        Replace(info_.ops, OpInfo{name, arg, std::move(call)});
+        OpInfo& op = OpNamed(name);
+        op.arg = arg;
+        op.call = std::move(call);
         return *this;
+    }
+    TypeBuilder& AddPairOp(const std::string& name, ArgType first, ArgType second,
+                           std::function<void(Behaviour&, const Value&, const Value&)> call) {
+        OpInfo& op = OpNamed(name);
+        op.pairArgs[0] = first;
+        op.pairArgs[1] = second;
+        op.callPair = std::move(call);
+        return *this;
+    }
+    OpInfo& OpNamed(const std::string& name) {
+        for (OpInfo& op : info_.ops)
+            if (op.name == name) return op;
+        OpInfo added;
+        added.name = name;
+        added.call = [name](Behaviour&, const Value&) {
+            throw std::invalid_argument("operation " + name + " takes two arguments");
+        };
+        info_.ops.push_back(std::move(added));
+        return info_.ops.back();
     }
     template <class V, class E>
     static void Replace(V& list, E item) {

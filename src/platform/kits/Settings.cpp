@@ -173,7 +173,9 @@ const std::filesystem::path& Settings::profileDir() { return S().profileDir; }
 int Settings::GetInt(const std::string& key, int fallback) {
     return WithValue(key, [&](State& s, const json* v) {
         if (!v) return fallback;
-        if (v->is_number_integer()) {
+        if (v->is_number_unsigned() && v->get<unsigned long long>() > std::numeric_limits<int>::max()) {
+            // past the int range (and past long long's: it would wrap to a negative number)
+        } else if (v->is_number_integer()) {
             const auto n = v->get<long long>();
             if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max()) return static_cast<int>(n);
         } else if (v->is_number_float()) {

@@ -9,6 +9,7 @@
 // (x, y from the bottom-left, width, height). With a targetTexture (a render
 // texture) the camera draws into that image instead of the screen, before
 // the cameras that draw to the screen.
+#include "platform/core/EnumNames.h"
 #include <vector>
 
 #include "platform/core/Behaviour.h"
@@ -61,3 +62,9 @@ private:
 };
 
 }  // namespace platform
+
+// The names scene data may give these fields.
+template <>
+struct platform::EnumNames<platform::CameraClearFlags> {
+    static constexpr EnumName list[] = {{0, "Skybox"}, {1, "SolidColor"}, {2, "Depth"}, {3, "Nothing"}};
+};

@@ -5,6 +5,7 @@
 // within `range` metres, fading to nothing at the edge; the renderer uses the
 // few nearest the camera (kMaxPointLights).
 // Scene files: {"type": "Light", "fields": {"type": "point", "color": "#ffa040", "range": 8, "intensity": 2}}.
+#include "platform/core/EnumNames.h"
 #include <string>
 
 #include "platform/core/Behaviour.h"
@@ -38,3 +39,9 @@ public:
 };
 
 }  // namespace platform
+
+// The names scene data may give these fields.
+template <>
+struct platform::EnumNames<platform::LightType> {
+    static constexpr EnumName list[] = {{0, "Directional"}, {1, "Point"}};
+};

@@ -3,6 +3,7 @@
 // runs from startWidth to endWidth, with the material's main texture
 // stretched over the whole line or tiled once per world unit. Points are in
 // world space, or relative to the object's transform without useWorldSpace.
+#include "platform/core/EnumNames.h"
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -44,3 +45,9 @@ private:
 };
 
 }  // namespace platform
+
+// The names scene data may give these fields.
+template <>
+struct platform::EnumNames<platform::LineTextureMode> {
+    static constexpr EnumName list[] = {{0, "Stretch"}, {1, "Tile"}};
+};

@@ -17,6 +17,7 @@
 //   quad              1 x 1 on XY facing -Z (towards a camera looking +Z)
 // Triangles are clockwise seen from the side their normals face (the
 // left-handed world's front faces).
+#include "platform/core/EnumNames.h"
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -81,3 +82,9 @@ public:
 };
 
 }  // namespace platform
+
+// The names scene data may give these fields.
+template <>
+struct platform::EnumNames<platform::PrimitiveType> {
+    static constexpr EnumName list[] = {{0, "Cube"}, {1, "Sphere"}, {2, "Capsule"}, {3, "Cylinder"}, {4, "Plane"}, {5, "Quad"}, {6, "RoundedBox"}, {7, "Cone"}, {8, "Wedge"}, {9, "Torus"}};
+};

@@ -18,6 +18,12 @@ constexpr int kMaxLayer = 31;
 
 bool IsObjectName(const std::string& name) { return !name.empty() && name.find('/') == std::string::npos; }
 
+int CountTree(const Transform& t) {
+    int n = 1;
+    for (const Transform* c : t.children()) n += CountTree(*c);
+    return n;
+}
+
 int CountObjects(const json& node) {
     int n = 1;
     if (node.is_object())
@@ -124,6 +130,11 @@ bool SceneBuilder::Step(int objectBudget) {
         BuildOne(p);
         ++doneUnits_;
         --objectBudget;
+        if (objects_ > kMaxObjectsPerFile) {
+            Fault("", "more than " + std::to_string(kMaxObjectsPerFile) +
+                          " objects (template copies and model parts counted whole); the rest is not built");
+            stack_.clear();
+        }
     }
     if (stage_ == Stage::Build && stack_.empty()) stage_ = Stage::Fixups;
     if (stage_ == Stage::Fixups && objectBudget > 0) {
@@ -233,6 +244,7 @@ void SceneBuilder::BuildOne(const Pending& p) {
         go = engine_.CreateDetached(named ? name : "?");
         if (p.parent) go->transform().SetParent(&p.parent->transform(), false);
         templateName.clear();
+        ++objects_;
     }
     if (!p.parent) roots_.emplace_back(go);
 
@@ -424,6 +436,11 @@ GameObject* SceneBuilder::CopyTemplate(const std::string& name, GameObject* pare
         Fault(path, "template '" + name + "': " + e.what());
         return nullptr;
     }
+    // A copy that would take the file past its limit is not made.
+    auto size = templateSizes_.find(name);
+    if (size == templateSizes_.end()) size = templateSizes_.emplace(name, CountTree(original->transform())).first;
+    objects_ += size->second;
+    if (objects_ > kMaxObjectsPerFile) return nullptr;
     // Engine::Instantiate without a parent would enter the scene at once, so a
     // copy meant for the top level is made under a holder outside the scene.
     if (!parent && !holder_) holder_ = engine_.CreateDetached("(loading)");
@@ -518,6 +535,16 @@ void RegisterTemplateKind() {
     Assets::RegisterKind("prefab", [](Assets& assets, const std::string& name) -> Assets::Loaded {
         if (!IsPlainName(name)) throw TemplateError(name, {"'" + name + "' is not a template name"});
         const std::filesystem::path file = assets.dataDir() / "prefabs" / (name + ".json");
+        // Templates load each other from inside their own loading (a copy in
+        // a template loads the copied one): that nesting is bounded.
+        static thread_local int nesting = 0;
+        if (nesting >= kMaxTemplateNesting)
+            throw TemplateError(name, {ShownPath(file, assets.dataDir()) + ": templates copied inside each other more than " +
+                                       std::to_string(kMaxTemplateNesting) + " deep"});
+        struct Nest {
+            Nest() { ++nesting; }
+            ~Nest() { --nesting; }
+        } nest;
         SceneBuilder builder(assets.engine(), file, ShownPath(file, assets.dataDir()), SceneBuilder::Kind::Template,
                              name);
         builder.Step();

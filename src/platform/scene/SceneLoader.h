@@ -40,6 +40,11 @@
 // reference through an ambiguous name is a fault. Assets are named by kind:
 // {"prefab": "Bullet"}, {"clip": ...}, {"material": ...}, {"controller": ...}.
 //
+// Limits, each a named fault: a template copies templates (which copy
+// templates...) at most kMaxTemplateNesting deep, and one file builds at most
+// kMaxObjectsPerFile objects, the objects of every template copy and model
+// part in it included, so one copy of a template never makes more.
+//
 // Every fault is reported, each as "FILE: /Object/Path: Type.field: what".
 // A file with faults loads nothing: the tree is built outside the scene, and on
 // a fault it is removed before any component hook has run.
@@ -48,6 +53,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -56,6 +62,9 @@
 #include "platform/core/Ref.h"
 
 namespace platform {
+
+inline constexpr int kMaxTemplateNesting = 32;
+inline constexpr int kMaxObjectsPerFile = 200000;
 
 class Engine;
 class Behaviour;
@@ -135,6 +144,8 @@ private:
     std::vector<Deferred> deferred_;
     std::vector<std::string> faults_;
     std::unique_ptr<Context> context_;
+    long long objects_ = 0;  // built so far, copies counted whole
+    std::unordered_map<std::string, int> templateSizes_;
     int totalUnits_ = 1;
     int doneUnits_ = 0;
 };

@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 
 #include <climits>
+#include <cstdint>
+#include <cstdio>
 #include <ctime>
 #include <system_error>
 
@@ -109,7 +111,53 @@ fs::path MoveAside(const fs::path& file) {
     return target;
 }
 
+// The first `n` bytes of `file` (fewer when it is shorter).
+std::string Head(const fs::path& file, std::size_t n) {
+    std::string bytes(n, '\0');
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f) return {};
+    bytes.resize(std::fread(bytes.data(), 1, n, f));
+    std::fclose(f);
+    return bytes;
+}
+
+std::uint32_t BigEndian32(const std::string& b, std::size_t at) {
+    return (std::uint32_t(std::uint8_t(b[at])) << 24) | (std::uint32_t(std::uint8_t(b[at + 1])) << 16) |
+           (std::uint32_t(std::uint8_t(b[at + 2])) << 8) | std::uint32_t(std::uint8_t(b[at + 3]));
+}
+
 }  // namespace
+
+std::string SqlitePrefsStore::ForeignLogReason(const fs::path& file) {
+    // SQLite applies whatever write-ahead log lies beside a database: nothing
+    // in the log names the database it belongs to. A log this database wrote
+    // (a run that ended without closing it) comes with the index file SQLite
+    // keeps beside it (-shm), holding the same salt as the log's header and
+    // written for the same page size. A log without that proof (copied in
+    // beside another database, or left from a database that was replaced) is
+    // not applied.
+    const fs::path wal(file.string() + "-wal");
+    const fs::path shm(file.string() + "-shm");
+    std::error_code ec;
+    if (!fs::is_regular_file(wal, ec)) return {};
+    const auto walSize = fs::file_size(wal, ec);
+    if (ec || walSize == 0) return {};  // an empty log holds nothing to apply
+    const std::string db = Head(file, 100);
+    // A damaged database moves aside with its companions whatever they hold.
+    if (!db.empty() && db.compare(0, 16, std::string("SQLite format 3\0", 16)) != 0) return {};
+    const std::string log = Head(wal, 32);
+    if (log.size() < 32) return {};  // shorter than a log header: SQLite reads nothing from it
+    const std::uint32_t magic = BigEndian32(log, 0);
+    if (magic != 0x377f0682 && magic != 0x377f0683) return "it is not a write-ahead log";
+    if (db.size() < 100) return "there is no database for it";
+    const std::uint32_t dbPage = (std::uint32_t(std::uint8_t(db[16])) << 8) | std::uint8_t(db[17]);
+    if ((dbPage == 1 ? 65536u : dbPage) != BigEndian32(log, 8)) return "it was written for pages of another size";
+    const std::string index = Head(shm, 40);
+    if (index.size() < 40) return "the index file written with it (" + shm.filename().string() + ") is missing";
+    if (index.compare(32, 8, log, 16, 8) != 0)
+        return "its header does not match the index file " + shm.filename().string() + " (another database's log)";
+    return {};
+}
 
 struct SqlitePrefsStore::Connection {
     sqlite3* db = nullptr;
@@ -169,12 +217,38 @@ struct SqlitePrefsStore::Connection {
     }
 };
 
+fs::path SqlitePrefsStore::KeepForeignLogAside(const fs::path& file) {
+    // The log and its index move together to a free "<file>-wal.foreign-<time>".
+    const std::string base = file.string() + "-wal.foreign-" + Timestamp();
+    std::string target = base;
+    std::error_code ec;
+    for (int n = 1; fs::exists(fs::symlink_status(target, ec)) || fs::exists(fs::symlink_status(target + "-shm", ec));
+         ++n)
+        target = base + "-" + std::to_string(n);
+    fs::rename(file.string() + "-wal", target, ec);
+    if (ec)
+        throw PrefsStoreError("cannot move the write-ahead log " + file.string() + "-wal, which is not " +
+                              file.string() + "'s own, to " + target + ": " + ec.message());
+    const fs::path shm(file.string() + "-shm");
+    if (fs::exists(fs::symlink_status(shm, ec))) {
+        fs::rename(shm, target + "-shm", ec);
+        if (ec) throw PrefsStoreError("cannot move " + shm.string() + " to " + target + "-shm: " + ec.message());
+    }
+    return target;
+}
+
 SqlitePrefsStore::SqlitePrefsStore(fs::path file, PrefsReporter reporter)
     : SqlitePrefsStore(std::move(file), std::move(reporter), Options{}) {}
 
 SqlitePrefsStore::SqlitePrefsStore(fs::path file, PrefsReporter reporter, Options options)
     : PrefsStore(std::move(reporter)), file_(std::move(file)) {
     std::vector<std::string> warnings;
+    if (const std::string reason = ForeignLogReason(file_); !reason.empty()) {
+        const fs::path kept = KeepForeignLogAside(file_);
+        Report(LogLevel::Error, "saved progress: the write-ahead log beside " + file_.string() +
+                                    " is not that database's own (" + reason + "); kept it aside as " +
+                                    kept.string() + " and read the database without it");
+    }
     try {
         db_ = OpenChecked(file_, options, values_, warnings);
     } catch (const OpenFailure& first) {
@@ -257,9 +331,18 @@ SqlitePrefsStore::ReadResult SqlitePrefsStore::ReadWithoutChanging(const fs::pat
         result.status = ReadStatus::Missing;
         return result;
     }
-    // Read-only; in a folder that cannot be written (no room for the shared
-    // memory file of the write-ahead log), the file is read as it stands.
-    for (const bool immutable : {false, true}) {
+    // A log that is not the database's own is left where it is and not read.
+    const std::string foreignLog = ForeignLogReason(file);
+    if (!foreignLog.empty())
+        result.warnings.push_back("saved progress: the write-ahead log beside " + file.string() +
+                                  " is not that database's own (" + foreignLog + "); read the database without it");
+    // A database closed cleanly has no log beside it and is read as it stands
+    // (a read-only connection that used the log would leave an empty -wal and
+    // a -shm behind). The database's own log of a run that died is read with
+    // it. In a folder that cannot be written (no room for the log's index
+    // file), the file is read as it stands.
+    const bool ownLog = foreignLog.empty() && fs::exists(fs::symlink_status(fs::path(file.string() + "-wal"), ec));
+    for (const bool immutable : {!ownLog, true}) {
         Connection c;
         const std::string uri = "file:" + file.string() + (immutable ? "?immutable=1" : "");
         int rc = sqlite3_open_v2(uri.c_str(), &c.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
@@ -273,7 +356,7 @@ SqlitePrefsStore::ReadResult SqlitePrefsStore::ReadWithoutChanging(const fs::pat
         if (rc == SQLITE_DONE) {
             result.status = ReadStatus::Read;
             result.values = std::move(values);
-            result.warnings = std::move(warnings);
+            result.warnings.insert(result.warnings.end(), warnings.begin(), warnings.end());
             return result;
         }
         result.reason = c.Fail(rc, "cannot read it").reason;

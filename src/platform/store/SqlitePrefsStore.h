@@ -69,6 +69,13 @@ public:
     };
     // What `file` holds, read without creating, moving or writing anything.
     static ReadResult ReadWithoutChanging(const std::filesystem::path& file);
+    // Why the write-ahead log beside `file` is not that database's own (its
+    // index file missing or of another log, another page size, not a log), or
+    // empty when it is (or there is none). Such a log is never applied: on
+    // open it is kept aside as "<file>-wal.foreign-YYYYMMDD-HHMMSS" (with the
+    // index file) and reported; ReadWithoutChanging reads without it.
+    static std::string ForeignLogReason(const std::filesystem::path& file);
+
     // Where a damaged database was moved on open; empty when it opened cleanly.
     const std::filesystem::path& movedAsideTo() const { return movedAside_; }
     // Keys whose last write has not reached the disk yet (a write failed);
@@ -85,6 +92,7 @@ private:
     // Opens `file` and checks it through; throws OpenFailure.
     static std::unique_ptr<Connection> OpenChecked(const std::filesystem::path& file, const Options& options,
                                                    Values& values, std::vector<std::string>& warnings);
+    static std::filesystem::path KeepForeignLogAside(const std::filesystem::path& file);
     bool Persist(const std::string& key);  // writes the cached value (or its absence) of `key`
     void RetryUnsaved();
 

@@ -8,6 +8,7 @@
 // Canvases draw in order of sortingOrder, then of their place in the scene;
 // later ones are drawn on top and receive pointer input first. A canvas
 // inside another lays out as an ordinary element and draws with its root.
+#include "platform/core/EnumNames.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
 
@@ -35,3 +36,9 @@ public:
 };
 
 }  // namespace platform
+
+// The names scene data may give these fields.
+template <>
+struct platform::EnumNames<platform::CanvasScaleMode> {
+    static constexpr EnumName list[] = {{0, "ConstantPixelSize"}, {1, "ScaleWithScreenSize"}};
+};

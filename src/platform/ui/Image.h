@@ -14,6 +14,7 @@
 // shape too, so a radial fill over a round button makes a cool-down sweep.
 // `icon` names a glyph of the Material Design icon font ("home", "star"):
 // the image then draws that glyph in its colour, as large as fits its box.
+#include "platform/core/EnumNames.h"
 #include <string>
 
 #include "platform/render/Texture.h"
@@ -58,3 +59,19 @@ private:
 };
 
 }  // namespace platform
+
+// The names scene data may give these fields.
+template <>
+struct platform::EnumNames<platform::ImageType> {
+    static constexpr EnumName list[] = {{0, "Simple"}, {1, "Sliced"}, {2, "Tiled"}, {3, "Filled"}};
+};
+
+template <>
+struct platform::EnumNames<platform::FillMethod> {
+    static constexpr EnumName list[] = {{0, "Horizontal"}, {1, "Vertical"}, {2, "Radial90"}, {3, "Radial180"}, {4, "Radial360"}};
+};
+
+template <>
+struct platform::EnumNames<platform::ImageShape> {
+    static constexpr EnumName list[] = {{0, "Rectangle"}, {1, "RoundedRectangle"}, {2, "Circle"}, {3, "Ring"}};
+};

@@ -5,6 +5,7 @@
 // length is limited to 1). Releasing (or disabling the stick) centres the
 // knob and sets the axes back to 0. The axes read the new value from the next
 // frame on, like any input.
+#include "platform/core/EnumNames.h"
 #include <string>
 
 #include "platform/core/Behaviour.h"
@@ -46,3 +47,9 @@ private:
 };
 
 }  // namespace platform
+
+// The names scene data may give these fields.
+template <>
+struct platform::EnumNames<platform::JoystickAxes> {
+    static constexpr EnumName list[] = {{0, "Both"}, {1, "HorizontalOnly"}, {2, "VerticalOnly"}};
+};

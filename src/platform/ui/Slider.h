@@ -4,6 +4,7 @@
 // box. Every change calls onValueChanged with the new value as a float. The
 // optional fill and handle rects follow the value (the fill's right anchor,
 // the handle's anchors), for drawing.
+#include "platform/core/EnumNames.h"
 #include "platform/core/Behaviour.h"
 #include "platform/ui/PointerHandler.h"
 #include "platform/ui/RectTransform.h"
@@ -54,3 +55,9 @@ private:
 };
 
 }  // namespace platform
+
+// The names scene data may give these fields.
+template <>
+struct platform::EnumNames<platform::SliderDirection> {
+    static constexpr EnumName list[] = {{0, "LeftToRight"}, {1, "RightToLeft"}, {2, "BottomToTop"}, {3, "TopToBottom"}};
+};

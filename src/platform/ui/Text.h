@@ -8,6 +8,7 @@
 // names a face ("DejaVuSans"); fontStyle Bold picks its bold face. `effect`
 // draws the text once more beneath itself in effectColor: Shadow offset by
 // effectDistance (canvas units, y up), Outline around every side of it.
+#include "platform/core/EnumNames.h"
 #include <string>
 
 #include "platform/ui/Graphic.h"
@@ -41,3 +42,29 @@ public:
 };
 
 }  // namespace platform
+
+// The names scene data may give these fields.
+template <>
+struct platform::EnumNames<platform::TextAnchor> {
+    static constexpr EnumName list[] = {{0, "UpperLeft"}, {1, "UpperCenter"}, {2, "UpperRight"}, {3, "MiddleLeft"}, {4, "MiddleCenter"}, {5, "MiddleRight"}, {6, "LowerLeft"}, {7, "LowerCenter"}, {8, "LowerRight"}};
+};
+
+template <>
+struct platform::EnumNames<platform::FontStyle> {
+    static constexpr EnumName list[] = {{0, "Normal"}, {1, "Bold"}};
+};
+
+template <>
+struct platform::EnumNames<platform::HorizontalWrapMode> {
+    static constexpr EnumName list[] = {{0, "Wrap"}, {1, "Overflow"}};
+};
+
+template <>
+struct platform::EnumNames<platform::VerticalWrapMode> {
+    static constexpr EnumName list[] = {{0, "Truncate"}, {1, "Overflow"}};
+};
+
+template <>
+struct platform::EnumNames<platform::TextEffect> {
+    static constexpr EnumName list[] = {{0, "None"}, {1, "Shadow"}, {2, "Outline"}};
+};

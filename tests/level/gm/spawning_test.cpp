@@ -2,6 +2,7 @@
 #include <set>
 
 #include "GameplayRig.h"
+#include "platform/core/Registry.h"
 
 namespace gmtest {
 namespace {
@@ -124,6 +125,24 @@ TEST_F(Spawning, KilledRobotIsReplacedSevenSecondsLaterBelowTheCap) {
     gm->num = 2;  // back at the cap before the delay ran out
     ui->AddToReward(500, 0);
     Run(7.2f);
+    EXPECT_EQ(Spawned().size(), 1u);
+}
+
+// The kill report with a spawn value is the two-argument form of the same
+// operation by name, as automation reaches it.
+TEST_F(Spawning, KillReportByNameTakesTheSpawnValue) {
+    AddSpawnPoint({100, 0, 0});
+    gm->alwaysActiveEnemies = 2;
+    gm->num = 1;
+    const platform::OpInfo* op = ui->type().FindOp("AddToReward");
+    ASSERT_TRUE(op && op->callPair);
+    const int before = ui->currentPoints;
+    op->callPair(*ui, 500, 0);
+    EXPECT_EQ(ui->currentPoints, before + 500);
+    Run(7.1f);
+    EXPECT_EQ(Spawned().size(), 1u);
+    op->call(*ui, 10);  // the one-argument form still replaces no one
+    Run(7.1f);
     EXPECT_EQ(Spawned().size(), 1u);
 }
 

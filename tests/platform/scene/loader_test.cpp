@@ -1,8 +1,12 @@
 // Scene and template files: building trees, references, template copies, faults.
 #include <gmock/gmock.h>
 
+#include <fstream>
+#include <functional>
+
 #include "platform/scene/SceneFixture.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/store/TempDir.h"
 
 using namespace platform;
 using namespace scenetest;
@@ -159,3 +163,65 @@ TEST_F(LoaderTest, ShippedFirstSceneLoads) {
     EXPECT_EQ(scenes().GetActiveScene().buildIndex, 0);
     EXPECT_EQ(scenes().GetActiveScene().name, build.scenes[0]);
 }
+
+// ---- Limits --------------------------------------------------------------------
+
+namespace {
+
+struct LimitCase {
+    const char* name;
+    // Writes the templates into `prefabs`; returns the scene file's text.
+    std::function<std::string(const std::filesystem::path& prefabs)> write;
+    const char* fault;
+};
+
+void WriteText(const std::filesystem::path& file, const std::string& text) { std::ofstream(file) << text; }
+
+const LimitCase kLimitCases[] = {
+    // Each template copies the next: deeper than templates may nest.
+    {"TemplatesNestedTooDeep",
+     [](const std::filesystem::path& prefabs) {
+         const int n = kMaxTemplateNesting + 8;
+         for (int i = 0; i < n; ++i)
+             WriteText(prefabs / ("N" + std::to_string(i) + ".json"),
+                       i + 1 < n ? R"({"children": [{"prefab": "N)" + std::to_string(i + 1) + R"("}]})" : "{}");
+         return std::string(R"({"roots": [{"prefab": "N0"}]})");
+     },
+     "templates copied inside each other more than 32 deep"},
+    // Each template holds two copies of the one before: a few small files that
+    // would make millions of objects.
+    {"TemplateCopiesMultiplyPastTheLimit",
+     [](const std::filesystem::path& prefabs) {
+         WriteText(prefabs / "D0.json", "{}");
+         for (int i = 1; i <= 24; ++i) {
+             const std::string copy = R"({"prefab": "D)" + std::to_string(i - 1) + R"("})";
+             WriteText(prefabs / ("D" + std::to_string(i) + ".json"), R"({"children": [)" + copy + "," + copy + "]}");
+         }
+         return std::string(R"({"roots": [{"name": "Top", "children": [{"prefab": "D24"}]}]})");
+     },
+     "more than 200000 objects"},
+};
+
+class LoaderLimits : public ::testing::TestWithParam<LimitCase> {};
+
+// A limit is a named fault of the file that crosses it, and nothing of the
+// scene is built.
+TEST_P(LoaderLimits, AreNamedFaultsAndLeaveNothing) {
+    const LimitCase& c = GetParam();
+    TempDir dir;
+    std::filesystem::create_directories(dir / "prefabs");
+    std::filesystem::create_directories(dir / "scenes");
+    WriteText(dir / "scenes/Big.json", c.write(dir / "prefabs"));
+    Engine engine(EngineConfig{.echoLog = false});
+    engine.System<Assets>().SetDataDir(dir.path);
+    LoadResult r = LoadTree(engine, dir / "scenes/Big.json", "scenes/Big.json");
+    EXPECT_TRUE(r.roots.empty());
+    EXPECT_THAT(r.faults, ::testing::Contains(HasSubstr(c.fault)));
+    // The scene's own fault names the copy that could not be made.
+    EXPECT_THAT(r.faults, ::testing::Contains(::testing::StartsWith("scenes/Big.json: /")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, LoaderLimits, ::testing::ValuesIn(kLimitCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -306,7 +306,136 @@ TEST(SqlitePrefsStore, ReadingWithoutChangingLeavesEveryFileAsItIs) {
     const SqlitePrefsStore::ReadResult read = SqlitePrefsStore::ReadWithoutChanging(file);
     ASSERT_EQ(read.status, SqlitePrefsStore::ReadStatus::Read) << read.reason;
     EXPECT_EQ(std::get<int>(read.values.at("mode")), 3);
+    // A cleanly closed database is read without leaving a log or index file behind.
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir.path)) names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"prefs.db"});
 }
+
+// ---- Write-ahead logs left beside the database -------------------------------
+
+// A database in `file` with `key` = `value`, left as a run that ended without
+// closing it leaves it: the write in its -wal, with the -shm index beside.
+void LeaveUnclosed(const fs::path& file, const char* key, int value) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), SQLITE_OK);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    const std::string sql =
+        "PRAGMA journal_mode=WAL; CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+        "PRAGMA wal_checkpoint(TRUNCATE); INSERT OR REPLACE INTO prefs VALUES('" + std::string(key) + "', " +
+        std::to_string(value) + ")";
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+    ASSERT_GT(fs::file_size(file.string() + "-wal"), 0u);
+    ASSERT_TRUE(fs::exists(file.string() + "-shm"));
+}
+
+struct LogCase {
+    const char* name;
+    // Leaves the profile's prefs.db holding mine = 1 and some log beside it;
+    // `other` is a scratch path for another database.
+    std::function<void(const fs::path& file, const fs::path& other)> arrange;
+    bool foreign;            // the log is not the profile's own
+    const char* reason;      // in the message when it is not
+    int mine;                // what the profile's key reads afterwards
+};
+
+// The profile's own database, closed cleanly: mine = 1 and no log.
+void ClosedProfile(const fs::path& file) {
+    SqlitePrefsStore store(file);
+    store.Set("mine", 1);
+}
+
+const LogCase kLogCases[] = {
+    {"OwnLogOfARunThatDied",
+     [](const fs::path& file, const fs::path&) {
+         ClosedProfile(file);
+         LeaveUnclosed(file, "mine", 5);
+     },
+     false, "", 5},
+    {"AnotherDatabasesLogAlone",
+     [](const fs::path& file, const fs::path& other) {
+         ClosedProfile(file);
+         LeaveUnclosed(other, "mine", 9);
+         fs::copy_file(other.string() + "-wal", file.string() + "-wal");
+     },
+     true, "index file", 1},
+    {"AnotherDatabasesLogOverTheOwnOne",
+     [](const fs::path& file, const fs::path& other) {
+         ClosedProfile(file);
+         LeaveUnclosed(file, "mine", 5);
+         LeaveUnclosed(other, "mine", 9);
+         fs::copy_file(other.string() + "-wal", file.string() + "-wal", fs::copy_options::overwrite_existing);
+     },
+     true, "another database's log", 1},
+    {"NotALog",
+     [](const fs::path& file, const fs::path&) {
+         ClosedProfile(file);
+         WriteBytes(file.string() + "-wal", std::string(4096, 'x'));
+     },
+     true, "not a write-ahead log", 1},
+};
+
+class ForeignLog : public ::testing::TestWithParam<LogCase> {};
+
+// A log that is not the database's own never replaces the profile's keys:
+// it is kept aside, whole, with a message naming it; the database's own log
+// of a run that died is applied as before.
+TEST_P(ForeignLog, IsKeptAsideAndNeverApplied) {
+    const LogCase& c = GetParam();
+    TempDir dir;
+    const fs::path file = dir / "prefs.db";
+    fs::create_directory(dir / "elsewhere");
+    c.arrange(file, dir / "elsewhere" / "prefs.db");
+    const std::string logBytes = ReadBytes(file.string() + "-wal");
+    EXPECT_EQ(SqlitePrefsStore::ForeignLogReason(file).empty(), !c.foreign);
+
+    // Read-only first: reads without the foreign log, changes no file.
+    std::set<std::string> before;
+    for (const auto& e : fs::directory_iterator(dir.path)) before.insert(e.path().filename().string());
+    const SqlitePrefsStore::ReadResult read = SqlitePrefsStore::ReadWithoutChanging(file);
+    if (c.foreign) {
+        ASSERT_EQ(read.status, SqlitePrefsStore::ReadStatus::Read) << read.reason;
+        EXPECT_EQ(std::get<int>(read.values.at("mine")), c.mine);
+        ASSERT_FALSE(read.warnings.empty());
+        EXPECT_NE(read.warnings[0].find(c.reason), std::string::npos) << read.warnings[0];
+        std::set<std::string> after;
+        for (const auto& e : fs::directory_iterator(dir.path)) after.insert(e.path().filename().string());
+        EXPECT_EQ(after, before);
+        EXPECT_EQ(ReadBytes(file.string() + "-wal"), logBytes);
+    }
+
+    Messages messages;
+    {
+        SqlitePrefsStore store(file, messages.Reporter());
+        EXPECT_EQ(std::get<int>(*store.Get("mine")), c.mine);
+        EXPECT_TRUE(store.movedAsideTo().empty());
+        store.Set("later", 2);  // the store goes on writing to the profile's own file
+    }
+    SqlitePrefsStore again(file);
+    EXPECT_EQ(std::get<int>(*again.Get("mine")), c.mine);
+    EXPECT_EQ(std::get<int>(*again.Get("later")), 2);
+    if (!c.foreign) {
+        EXPECT_TRUE(messages.lines.empty());
+        return;
+    }
+    ASSERT_EQ(messages.lines.size(), 1u);
+    EXPECT_EQ(messages.lines[0].first, LogLevel::Error);
+    const std::string& text = messages.lines[0].second;
+    EXPECT_NE(text.find(c.reason), std::string::npos) << text;
+    EXPECT_NE(text.find(file.string()), std::string::npos) << text;
+    fs::path kept;
+    for (const auto& e : fs::directory_iterator(dir.path))
+        if (e.path().filename().string().rfind("prefs.db-wal.foreign-", 0) == 0 &&
+            e.path().filename().string().find("-shm") == std::string::npos)
+            kept = e.path();
+    ASSERT_FALSE(kept.empty()) << text;
+    EXPECT_NE(text.find(kept.string()), std::string::npos) << text;
+    EXPECT_EQ(ReadBytes(kept), logBytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Logs, ForeignLog, ::testing::ValuesIn(kLogCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SqlitePrefsStore, OpenProfileUsesPrefsDbInTheFolder) {
     TempDir dir;

@@ -79,11 +79,12 @@ TEST_F(KitTest, BrokenDataFileLeavesTheDefaults) {
 }
 
 TEST_F(KitTest, WrongTypeYieldsTheDefaultWithOneLineNamingKeyAndFile) {
-    WriteData(R"({"ads": {"fillRate": "high", "loadSeconds": 2.5, "available": 1}})");
+    WriteData(R"({"ads": {"fillRate": "high", "loadSeconds": 2.5, "available": 1, "slots": 18446744073709551615}})");
     engine.log().Clear();
     EXPECT_FLOAT_EQ(Settings::GetFloat("ads.fillRate", 1), 1.0f);
     EXPECT_FLOAT_EQ(Settings::GetFloat("ads.fillRate", 1), 1.0f);
     EXPECT_EQ(Settings::GetInt("ads.loadSeconds", 4), 4);  // not a whole number
+    EXPECT_EQ(Settings::GetInt("ads.slots", 4), 4);        // past the int range, not wrapped to -1
     EXPECT_TRUE(Settings::GetBool("ads.available", true));
     EXPECT_EQ(engine.log().Count("'ads.fillRate'"), 1u);
     EXPECT_TRUE(engine.log().Contains("'ads.fillRate' in " + (data / Settings::kFileName).string()));
