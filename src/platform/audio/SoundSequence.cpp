@@ -111,6 +111,9 @@ PcmSound SoundSequence::Render(const json& def, const std::string& source) {
             if (it.key() != "waveform" && it.key() != "volume" && it.key() != "gate" && it.key() != "patterns")
                 throw AssetError(where + ": unknown key '" + it.key() + "'");
         Track track;
+        if (tj.contains("waveform") && !tj["waveform"].is_string())
+            throw AssetError(where + ": 'waveform' must be a name (sine, square, saw, triangle or noise), not " +
+                             tj["waveform"].dump());
         const std::string w = tj.value("waveform", std::string("square"));
         if (w == "sine") track.voice = Voice::Sine;
         else if (w == "square") track.voice = Voice::Square;

@@ -55,7 +55,9 @@ TEST(SoundSequence, NotesPlayAtTheirStepsWithTheirPitch) {
         json piece;
         const char* message;
     };
-    json wrongToken = good, unequal = good, missingPattern = good, hitOnTone = good, tooLong = good;
+    json wrongToken = good, unequal = good, missingPattern = good, hitOnTone = good, tooLong = good,
+         listAsWaveform = good;
+    listAsWaveform["tracks"][0]["waveform"] = json::array({"E4 . G4 ."});
     wrongToken["tracks"][0]["patterns"][0] = "A4 - . Q5";
     unequal["tracks"][0]["patterns"][1] = "A3 . .";
     missingPattern["order"] = {0, 2};
@@ -68,6 +70,7 @@ TEST(SoundSequence, NotesPlayAtTheirStepsWithTheirPitch) {
         {"an order past the patterns", missingPattern, "tracks[0]: 'order' plays pattern 2, the track has 2"},
         {"a hit on a tone track", hitOnTone, "'x' is a hit for noise tracks only"},
         {"longer than a minute", tooLong, "the piece lasts 80"},
+        {"a waveform that is no name", listAsWaveform, "tracks[0]: 'waveform' must be a name"},
     };
     for (const Bad& b : bads) {
         try {
