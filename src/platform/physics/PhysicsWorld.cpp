@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
+
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -102,8 +104,21 @@ struct PhysicsWorld::Bullet {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
+    // Spheres against boxes (bodies on the ground, balls among buildings) meet
+    // in closed form rather than through the general convex search.
+    btSphereBoxCollisionAlgorithm::CreateFunc sphereBox;
+    btSphereBoxCollisionAlgorithm::CreateFunc boxSphere;
     Bullet() {
+        boxSphere.m_swapped = true;
+        dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
+        dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
         world.getPairCache()->setOverlapFilterCallback(&filter);
+        // New overlaps are found in one pass over the trees per step, not by a
+        // search for every body that moved.
+        broadphase.m_deferedcollide = true;
+        // Six solver passes a step, as game physics is tuned for; Bullet's ten
+        // stack no better for the few bodies that touch here.
+        world.getSolverInfo().m_numIterations = 6;
         world.setGravity(btVector3(0, 0, 0));  // each body gets its own
         world.setForceUpdateAllAabbs(false);
     }
