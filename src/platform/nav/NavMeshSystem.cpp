@@ -512,7 +512,11 @@ void NavMeshSystem::OnAnimate(float deltaTime, float) {
             for (int i = 1; i < ag->ncorners; ++i) d += dtVdist(&ag->cornerVerts[3 * (i - 1)], &ag->cornerVerts[3 * i]);
             a->arrived_ = d <= a->stoppingDistance;
         }
-        const dtCrowdAgentParams params = AgentParams(*a);
+        dtCrowdAgentParams params = AgentParams(*a);
+        // Avoidance samples velocities against the agents nearby; with none
+        // near at the last step (the crowd finds them anew each step) the
+        // steering's own velocity stands.
+        if (ag->nneis == 0) params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
         crowd_->updateAgentParameters(a->crowdIndex_, &params);
     }
 

@@ -96,7 +96,9 @@ TEST_F(Agents, SteersAroundANonCarvingObstacle) {
 
 TEST_F(Agents, WalkersMeetingOnTheWayPassEachOtherAndArrive) {
     // Two walkers whose routes meet steer round each other and both arrive
-    // (without avoidance the head-on pair stalls nose to nose).
+    // (without avoidance the head-on pair stalls nose to nose). Avoidance is
+    // worked out only for walkers with others near: two that start far apart
+    // must still start avoiding as they close in.
     struct Meeting {
         const char* name;
         Vector3 fromA, toA, fromB, toB;
