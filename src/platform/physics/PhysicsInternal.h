@@ -83,6 +83,7 @@ struct BodyProxy {
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btEmptyShape> empty;
     std::vector<ColliderProxy*> children;  // solid colliders, in compound order
+    std::vector<ColliderProxy*> triggers;  // trigger colliders moving with it
     bool usesCompound = false;
     bool inWorld = false;
     // State the Bullet body was last given.

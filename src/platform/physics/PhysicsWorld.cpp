@@ -280,7 +280,12 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
     SendExits(c);
     if (!c.proxy_) return;  // an exit handler already took it out
     Unhome(c);
-    colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), &c), colliders_.end());
+    // The list is in creation order: found by halving, not by a walk.
+    auto at = std::lower_bound(colliders_.begin(), colliders_.end(), &c, [](Collider* a, Collider* b) {
+        return a->creationOrder() < b->creationOrder();
+    });
+    if (at != colliders_.end() && *at == &c) colliders_.erase(at);
+    else colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), &c), colliders_.end());
     delete c.proxy_;
     c.proxy_ = nullptr;
 }
@@ -331,15 +336,31 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     // The body's contacts end now, while its colliders still move with it, so
     // that the body's object hears its exits and the other side is told the
     // body's object was touched (not a child's that is about to become scenery).
+    // The colliders moving with it, in creation order (the body's own lists,
+    // not a walk over the world's colliders).
+    auto withBody = [px] {
+        std::vector<Collider*> out;
+        for (ColliderProxy* c : px->children) out.push_back(c->collider);
+        for (ColliderProxy* c : px->triggers) out.push_back(c->collider);
+        std::sort(out.begin(), out.end(), [](Collider* a, Collider* b) { return a->creationOrder() < b->creationOrder(); });
+        return out;
+    };
     std::vector<Ref<Collider>> leaving;
-    for (Collider* c : colliders_)
-        if (c->proxy_->body == px) leaving.emplace_back(c);
+    for (Collider* c : withBody()) leaving.emplace_back(c);
     for (const Ref<Collider>& c : leaving)
         if (c && c->proxy_) SendExits(*c.get());
-    std::vector<Collider*> moved;
-    for (Collider* c : colliders_)
-        if (c->proxy_->body == px) moved.push_back(c);
-    for (Collider* c : moved) Unhome(*c);
+    const std::vector<Collider*> moved = withBody();
+    // The body goes: its compound is not rebuilt for each child leaving it.
+    for (Collider* c : moved) {
+        ColliderProxy& cp = *c->proxy_;
+        if (cp.solidChild) {
+            cp.solidChild = false;
+            cp.body = nullptr;
+        } else {
+            Unhome(*c);
+        }
+    }
+    px->children.clear();
     if (px->inWorld) bt_->world.removeRigidBody(px->body.get());
     bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), &rb), bodies_.end());
     delete px;
@@ -360,6 +381,7 @@ void PhysicsWorld::Home(Collider& c) {
         RebuildBody(*body);
         return;
     }
+    if (body) body->triggers.push_back(&px);
     BuildShape(px, false, engine_.log());
     px.object = std::make_unique<btCollisionObject>();
     px.object->setCollisionShape(px.shape.get());
@@ -391,9 +413,12 @@ void PhysicsWorld::Unhome(Collider& c) {
         kids.erase(std::remove(kids.begin(), kids.end(), &px), kids.end());
         px.solidChild = false;
         RebuildBody(*px.body);
-    } else if (px.object) {
-        bt_->world.removeCollisionObject(px.object.get());
-        px.object.reset();
+    } else {
+        if (px.object) {
+            bt_->world.removeCollisionObject(px.object.get());
+            px.object.reset();
+        }
+        if (px.body) std::erase(px.body->triggers, &px);
     }
     px.body = nullptr;
 }
