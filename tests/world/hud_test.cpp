@@ -1,0 +1,93 @@
+// What a player sees of the shipped HUD in play: every form's own controls
+// and nothing of another form's.
+#include <string>
+#include <vector>
+
+#include "WorldFixture.h"
+#include "platform/kits/minimap/TouchButton.h"
+#include "platform/kits/weapons/MissileLauncher.h"
+#include "platform/ui/PointerHandler.h"
+#include "platform/ui/RectTransform.h"
+
+namespace worldtest {
+namespace {
+
+namespace modes = game::modes;
+using game::GameManager;
+
+class Hud : public World {
+protected:
+    struct Control {
+        std::string path;
+        Rect box;
+    };
+    // The touch controls on screen: what takes a finger, where it is.
+    std::vector<Control> ShownControls() {
+        std::vector<Control> out;
+        for (Behaviour* b : engine.FindObjectsOfType<Behaviour>())
+            if (dynamic_cast<PointerHandler*>(b) && b->isActiveAndEnabled())
+                if (const auto* rect = b->gameObject()->GetComponent<RectTransform>()) {
+                    const std::string path = b->gameObject()->Path();
+                    // A button with a touch button beside it is one control.
+                    if (out.empty() || out.back().path != path) out.push_back({path, rect->ScreenRect()});
+                }
+        return out;
+    }
+    static bool Overlap(const Rect& a, const Rect& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    }
+    static bool Inside(const std::string& path, const std::string& ancestor) {
+        return path.size() > ancestor.size() && path.compare(0, ancestor.size(), ancestor) == 0 && path[ancestor.size()] == '/';
+    }
+};
+
+// In each form the controls on screen are that form's: none lies on another,
+// and every virtual button shown feeds something the form in play carries.
+TEST_F(Hud, EachFormShowsItsOwnControlsAndNoneOverlap) {
+    struct Case {
+        const char* form;
+        const char* button;  // the robot canvas's change button, none for the robot
+        const char* object;
+    };
+    for (const Case c : {Case{"robot", nullptr, "/Player/RobotSlot/RobotPlayer"},
+                         Case{"car", "/HUD/RobotCanvas/FormButtons/ToCar", "/Player/CarSlot/CarPlayer"},
+                         Case{"helicopter", "/HUD/RobotCanvas/FormButtons/ToHeli", "/Player/HeliSlot/HelicopterPlayer"},
+                         Case{"beast", "/HUD/RobotCanvas/FormButtons/ToBeast", nullptr}}) {
+        SCOPED_TRACE(c.form);
+        Play(modes::classic, 0);
+        GameManager& gm = *GameManager::instance;
+        gm.playerHealth = 1.0e9f;
+        Press("/HUD/LevelInfoPanel/Close");
+        ASSERT_TRUE(Until([&] { return gm.robotPlayer->activeSelf(); }, 6.0f));
+        if (c.button) {
+            Press(c.button);
+            ASSERT_TRUE(Until([&] { return !gm.isTransforming; }, 6.0f));
+            Frames(2);
+        }
+        if (c.object) EXPECT_EQ(gm.activePlayer.get(), At(c.object));
+        GameObject* player = gm.activePlayer.get();
+        ASSERT_TRUE(player && player->activeInHierarchy());
+
+        const std::vector<Control> shown = ShownControls();
+        EXPECT_GE(shown.size(), 2u);
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            for (std::size_t j = i + 1; j < shown.size(); ++j) {
+                const Control &a = shown[i], &b = shown[j];
+                if (Inside(a.path, b.path) || Inside(b.path, a.path)) continue;
+                EXPECT_FALSE(Overlap(a.box, b.box)) << a.path << " lies on " << b.path;
+            }
+        for (TouchButton* t : engine.FindObjectsOfType<TouchButton>()) {
+            if (!t->isActiveAndEnabled()) continue;
+            bool fed = false;
+            for (MissileLauncher* m : player->GetComponentsInChildren<MissileLauncher>(true))
+                fed = fed || m->fireButton == t->buttonName;
+            EXPECT_TRUE(fed) << t->gameObject()->Path() << " holds \"" << t->buttonName
+                             << "\", which nothing of the " << c.form << " reads";
+        }
+        EXPECT_EQ(HookFailures(), "");
+        engine.ClearScene();
+    }
+}
+
+}  // namespace
+}  // namespace worldtest
