@@ -159,6 +159,8 @@ void UIManager::GameOverUI(bool result) {
             .Run("totalcoins",
                  [&] { totalcoins->text = std::to_string(playerPreferenceManagerScript::instance->GetTotalGolds()); })
             .Run("outcome figures", [&] { WriteOutcomeFigures(); })
+            // The banner has said it; the dialog takes its place on the screen.
+            .Run("victoryImg", [&] { victoryImg->SetActive(false); })
             .Run("WinDialouge", [&] { WinDialouge->SetActive(true); })
             .Run("LevelPoints", [&] { AddToSaved(keys::LevelPoints, currentPoints); })
             .Run("Next", [&] {

@@ -8,12 +8,16 @@
 #include "platform/kits/weapons/MissileLauncher.h"
 #include "platform/ui/PointerHandler.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "level/LevelStats.h"
+#include "level/UIManager.h"
 
 namespace worldtest {
 namespace {
 
 namespace modes = game::modes;
 using game::GameManager;
+using game::UIManager;
 
 class Hud : public World {
 protected:
@@ -87,6 +91,29 @@ TEST_F(Hud, EachFormShowsItsOwnControlsAndNoneOverlap) {
         EXPECT_EQ(HookFailures(), "");
         engine.ClearScene();
     }
+}
+
+// When the victory dialog opens, no other writing of the HUD shows through
+// it (the banner that announced the win has given way), and the dialog's
+// buttons are the HUD's only ones (no form change behind it).
+TEST_F(Hud, TheVictoryDialogStandsAloneOnTheHud) {
+    Play(modes::classic, 0);
+    GameManager& gm = *GameManager::instance;
+    gm.playerHealth = 1.0e9f;
+    Press("/HUD/LevelInfoPanel/Close");
+    UIManager::instance->AddToReward(gm.levelStats->pointsToWin);
+    ASSERT_TRUE(Until([&] { return Shown("/HUD/VictoryBanner"); }, 3.0f)) << "the banner comes first";
+    ASSERT_TRUE(Until([&] { return Shown("/HUD/WinDialog"); }, 8.0f));
+    const Rect dialog = At("/HUD/WinDialog")->GetComponent<RectTransform>()->ScreenRect();
+    for (Text* text : At("/HUD")->GetComponentsInChildren<Text>()) {
+        const std::string path = text->gameObject()->Path();
+        if (Inside(path, "/HUD/WinDialog") || text->text.empty()) continue;
+        const Rect box = text->gameObject()->GetComponent<RectTransform>()->ScreenRect();
+        EXPECT_FALSE(Overlap(box, dialog)) << path << " (\"" << text->text << "\") shows through the dialog";
+    }
+    for (const Control& c : ShownControls())
+        if (Inside(c.path, "/HUD")) EXPECT_TRUE(Inside(c.path, "/HUD/WinDialog")) << c.path << " still takes a finger";
+    EXPECT_EQ(HookFailures(), "");
 }
 
 }  // namespace

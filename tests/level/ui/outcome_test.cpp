@@ -39,6 +39,7 @@ TEST_F(OutcomeTest, ReachingTheTargetRunsBannerThenDialogOnce) {
     Seconds(5.0f);
     EXPECT_TRUE(ui->iscomplete);
     EXPECT_TRUE(Active(ui->WinDialouge));
+    EXPECT_FALSE(Active(ui->victoryImg)) << "the banner gives way to the dialog";
     EXPECT_TRUE(Active(gm->levelcompletesound));
     EXPECT_TRUE(Active(ui->Next));
     EXPECT_TRUE(ui->isdialogOpen);
