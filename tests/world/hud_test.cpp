@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "WorldFixture.h"
+#include "platform/core/Time.h"
+#include "platform/input/InputSystem.h"
 #include "platform/kits/minimap/TouchButton.h"
 #include "platform/kits/weapons/MissileLauncher.h"
 #include "platform/ui/PointerHandler.h"
@@ -114,6 +116,52 @@ TEST_F(Hud, TheVictoryDialogStandsAloneOnTheHud) {
     for (const Control& c : ShownControls())
         if (Inside(c.path, "/HUD")) EXPECT_TRUE(Inside(c.path, "/HUD/WinDialog")) << c.path << " still takes a finger";
     EXPECT_EQ(HookFailures(), "");
+}
+
+// Escape on the keyboard and start on the gamepad open the pause the HUD's
+// pause button opens, and close it again; they press only what a finger could
+// reach, and over the victory dialog they pause nothing.
+TEST_F(Hud, EscapeAndStartPauseAndResume) {
+    for (const KeyCode key : {KeyCode::Escape, KeyCode::JoystickButton7}) {
+        SCOPED_TRACE(KeyCodeName(key));
+        Play(modes::classic, 0);
+        GameManager& gm = *GameManager::instance;
+        gm.playerHealth = 1.0e9f;
+        Press("/HUD/LevelInfoPanel/Close");
+        auto tap = [&] {
+            engine.System<InputSystem>().InjectKey(key, true);
+            Frames(1);
+            engine.System<InputSystem>().InjectKey(key, false);
+            Frames(1);
+        };
+        Seconds(1.0f);
+        tap();
+        EXPECT_TRUE(Shown("/HUD/PauseDialog"));
+        EXPECT_EQ(Time::timeScale(), 0.0f);
+        const float paused = Time::time();
+        Seconds(1.0f);
+        EXPECT_EQ(Time::time(), paused) << "the game stands still behind the pause";
+        // A panel over the pause dialog (an ad, the loading screen) keeps the
+        // key from the resume button under it, as it keeps a finger.
+        At("/HUD/LoadingDialog")->SetActive(true);
+        tap();
+        EXPECT_TRUE(Shown("/HUD/PauseDialog"));
+        EXPECT_EQ(Time::timeScale(), 0.0f);
+        At("/HUD/LoadingDialog")->SetActive(false);
+        tap();
+        EXPECT_FALSE(Shown("/HUD/PauseDialog"));
+        EXPECT_EQ(Time::timeScale(), 1.0f);
+        Seconds(0.5f);
+        EXPECT_GT(Time::time(), paused);
+
+        UIManager::instance->AddToReward(gm.levelStats->pointsToWin);
+        ASSERT_TRUE(Until([&] { return Shown("/HUD/WinDialog"); }, 8.0f));
+        tap();
+        EXPECT_FALSE(Shown("/HUD/PauseDialog")) << "no pause over the victory dialog";
+        EXPECT_EQ(Time::timeScale(), 1.0f);
+        EXPECT_EQ(HookFailures(), "");
+        engine.ClearScene();
+    }
 }
 
 }  // namespace
