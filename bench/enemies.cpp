@@ -3,6 +3,13 @@
 // enemy cars chasing the player) and 100 shots in flight around the player,
 // all from the shipped templates. Target: the logic, physics and navigation of
 // one 60 Hz frame (Engine::Step, headless: no rendering) under 1 ms on one core.
+//
+// An enemy shot ends on the first thing it touches, triggers included, and
+// most of these meet an enemy car's 20 m sensor in their first physics step:
+// the frame ends some 50-75 shots, and the bench adds them back between frames
+// (untimed; the counter `toppedUp` says how many a frame). Their removal, and
+// the robots' own shots, are part of the timed frame.
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -188,6 +195,7 @@ public:
             const std::string& n = t->gameObject()->name;
             flying += n == "RobotShot(Clone)" || n == "CarMissile(Clone)";
         }
+        toppedUp += std::max(0, kShots - flying);
         for (; flying < kShots; ++flying) {
             const float a = 0.37f * static_cast<float>(serial++);
             const Vector3 dir{std::sin(a), 0, std::cos(a)};
@@ -203,6 +211,7 @@ public:
     game::GameManager* gm = nullptr;
     std::vector<Transform*> loops;
     int serial = 0;
+    long toppedUp = 0;  // shots added back, over the whole run
 };
 
 void BM_EnemyLevelFrame(benchmark::State& state) {
@@ -213,6 +222,8 @@ void BM_EnemyLevelFrame(benchmark::State& state) {
         state.ResumeTiming();
         level.engine->Step(kFrame);
     }
+    state.counters["toppedUp"] =
+        benchmark::Counter(static_cast<double>(level.toppedUp), benchmark::Counter::kAvgIterations);
     state.counters["objects"] = static_cast<double>(level.engine->objectCount());
     state.counters["roots"] = static_cast<double>(level.engine->SceneRoots().size());
 }
