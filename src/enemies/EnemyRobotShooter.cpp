@@ -120,13 +120,15 @@ void EnemyRobotShooter::WalkingWayPoints() {
     a.SetBool("StartWalk", true);
     walker->speed = patrolSpeed;
     random = platform::math::Clamp(random, 0, points - 1);
-    if (walker->isOnNavMesh()) walker->SetDestination(wayPoint.wP[random]->position());
+    const bool onMesh = walker->isOnNavMesh();
+    if (onMesh) walker->SetDestination(wayPoint.wP[random]->position());
     if (platform::math::Distance(transform()->position(), wayPoint.wP[random]->position()) < distancevalue &&
         points > 1) {
         const int previous = random;
         while (random == previous) random = engine().random().Range(0, points);
+        // Planned anew only for a new point: the same point again would find the same route.
+        if (onMesh) walker->SetDestination(wayPoint.wP[random]->position());
     }
-    if (walker->isOnNavMesh()) walker->SetDestination(wayPoint.wP[random]->position());
 }
 
 void EnemyRobotShooter::AttackPlayer() {
