@@ -9,6 +9,9 @@
 // half the frame of the peer engine running the same level (180 us there on
 // this kind of machine, without crowd avoidance): 90 us.
 // BM_BusyFrameIdle: the same level with the walkers standing.
+// BM_BusyFrameViewed: walking, with a camera above the middle crossing, so the
+// walkers within NavMeshSystem::fullRateRange of it take full crowd steps
+// every frame (with no camera, as in the level above, every walker is far).
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -23,6 +26,7 @@
 #include "platform/core/Random.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshSystem.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/SceneLoader.h"
 
 using namespace platform;
@@ -85,7 +89,7 @@ Vector3 Target(int k) { return {Street(6 - k % 7), 0, Street(6 - (k * 3) % 7)}; 
 
 class BusyLevel {
 public:
-    explicit BusyLevel(bool walking) : dir_(fs::temp_directory_path() / "mecha_bench_busy") {
+    BusyLevel(bool walking, bool viewed) : dir_(fs::temp_directory_path() / "mecha_bench_busy") {
         WriteLevel(dir_);
         EngineConfig config;
         config.echoLog = false;
@@ -95,6 +99,7 @@ public:
         LoadResult level = LoadTree(*engine, dir_ / "scenes" / "Busy.json", "Busy.json");
         if (!level.ok()) throw std::runtime_error(level.faults.front());
         engine->EnterScene(level.roots);
+        if (viewed) engine->CreateGameObject("Camera")->AddComponent<Camera>()->transform()->SetPosition({0, 12, -8});
         Transform* walkers = engine->FindByPath("/Walkers") ? &engine->FindByPath("/Walkers")->transform() : nullptr;
         if (!walkers) throw std::runtime_error("the busy level has no walkers");
         engine->Step(kFrame);
@@ -117,8 +122,8 @@ private:
     fs::path dir_;
 };
 
-void RunFrames(benchmark::State& state, bool walking) {
-    BusyLevel level(walking);
+void RunFrames(benchmark::State& state, bool walking, bool viewed = false) {
+    BusyLevel level(walking, viewed);
     for (auto _ : state) level.engine->Step(kFrame);
     int moving = 0;
     for (NavMeshAgent* a : level.agents) moving += glm::length(a->velocity()) > 0.1f;
@@ -130,5 +135,8 @@ BENCHMARK(BM_BusyFrame)->Iterations(kWalkFrames)->Unit(benchmark::kMicrosecond);
 
 void BM_BusyFrameIdle(benchmark::State& state) { RunFrames(state, false); }
 BENCHMARK(BM_BusyFrameIdle)->Iterations(kWalkFrames)->Unit(benchmark::kMicrosecond);
+
+void BM_BusyFrameViewed(benchmark::State& state) { RunFrames(state, true, true); }
+BENCHMARK(BM_BusyFrameViewed)->Iterations(kWalkFrames)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshObstacle.h"
 #include "platform/nav/SceneGeometry.h"
+#include "platform/render/Camera.h"
 
 namespace platform {
 
@@ -27,6 +28,8 @@ constexpr int kInitialCrowd = 128;        // crowd slots; doubled when full
 constexpr float kMaxAgentRadius = 3.0f;   // widest agent or crowd obstacle
 constexpr float kTeleportDistance = 0.01f;  // a transform moved this far by others is a teleport
 constexpr float kTurnMinSpeed = 0.05f;    // below this speed an agent keeps its heading
+constexpr unsigned kFarStepEvery = 4;     // frames between an agent's full crowd steps (see OnAnimate)
+constexpr int kFineAvoidance = 0, kCoarseAvoidance = 1;  // avoidance settings, near and far from cameras
 
 std::filesystem::path& DefaultCacheDirSlot() {
     static std::filesystem::path dir = NavMeshCache::DefaultDir();
@@ -319,6 +322,8 @@ void NavMeshSystem::ResetCrowd(int capacity) {
     while (capacity < members + 1) capacity *= 2;
     for (NavMeshAgent* a : agents_) a->crowdIndex_ = -1;
     for (NavMeshObstacle* o : obstacles_) o->crowdIndex_ = -1;
+    coasting_.clear();  // the new crowd's agents follow their routes
+    coastPolys_.clear();
     crowd_.reset(dtAllocCrowd());
     crowdCapacity_ = capacity;
     if (!crowd_->init(capacity, kMaxAgentRadius, mesh_.get())) {
@@ -331,7 +336,9 @@ void NavMeshSystem::ResetCrowd(int capacity) {
     avoid.adaptiveDivs = 5;
     avoid.adaptiveRings = 2;
     avoid.adaptiveDepth = 2;
-    crowd_->setObstacleAvoidanceParams(0, &avoid);
+    crowd_->setObstacleAvoidanceParams(kFineAvoidance, &avoid);
+    avoid.adaptiveRings = 1;  // about half the samples
+    crowd_->setObstacleAvoidanceParams(kCoarseAvoidance, &avoid);
     for (NavMeshAgent* a : agents_) {
         PlaceInCrowd(*a, a->transform()->position() - Vector3{0, a->baseOffset, 0});
         if (a->hasDestination_) Plan(*a, a->destination_);
@@ -494,9 +501,106 @@ bool NavMeshSystem::AgentPath(NavMeshAgent& agent, NavMeshPath& path) {
     return true;
 }
 
+bool NavMeshSystem::OnCollisionCourse(const dtCrowdAgent& ag) const {
+    // Whether, at its own velocity or the one its steering asked for, the agent
+    // would come within twice the two radii of a neighbour (moving on as it
+    // does) before the avoidance horizon: only then can sampling choose other
+    // than the steering's velocity for the neighbour's sake.
+    const float horizon = crowd_->getObstacleAvoidanceParams(0)->horizTime;
+    for (int i = 0; i < ag.nneis; ++i) {
+        const dtCrowdAgent* other = crowd_->getAgent(ag.neis[i].idx);
+        if (!other) continue;
+        const float reach = 2 * (ag.params.radius + other->params.radius);
+        const Vector2 apart{other->npos[0] - ag.npos[0], other->npos[2] - ag.npos[2]};
+        for (const float* own : {ag.vel, ag.dvel}) {
+            const Vector2 closing{own[0] - other->vel[0], own[2] - other->vel[2]};
+            const float speed2 = glm::dot(closing, closing);
+            const float t = speed2 > 1e-8f ? math::Clamp(glm::dot(apart, closing) / speed2, 0.0f, horizon) : 0.0f;
+            if (glm::length(apart - closing * t) < reach) return true;
+        }
+    }
+    return false;
+}
+
+void NavMeshSystem::GatherViewPoints() {
+    viewPoints_.clear();
+    for (Camera* c : Camera::allCameras()) viewPoints_.push_back(c->transform()->position());
+}
+
+bool NavMeshSystem::InView(const float* pos) const {
+    for (const Vector3& v : viewPoints_) {
+        const float dx = v.x - pos[0], dy = v.y - pos[1], dz = v.z - pos[2];
+        if (dx * dx + dy * dy + dz * dz <= fullRateRange_ * fullRateRange_) return true;
+    }
+    return false;
+}
+
+bool NavMeshSystem::StartCoasting(int index, float deltaTime, float stoppingDistance) {
+    dtCrowdAgent& ag = *crowd_->getEditableAgent(index);
+    // Only on open stretches: walking a route already planned, the next
+    // corner further than the frames until the next full step could carry it
+    // (and clear of the slowing down before the route's end).
+    if (ag.state != DT_CROWDAGENT_STATE_WALKING || ag.targetState != DT_CROWDAGENT_TARGET_VALID || ag.ncorners == 0 ||
+        ag.params.maxSpeed <= 0 || ag.corridor.getPathCount() == 0 ||
+        (ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_OFFMESH_CONNECTION))
+        return false;
+    const float* c0 = &ag.cornerVerts[0];
+    const float* c1 = &ag.cornerVerts[3 * std::min(1, ag.ncorners - 1)];
+    const Vector2 to0{c0[0] - ag.npos[0], c0[2] - ag.npos[2]}, to1{c1[0] - ag.npos[0], c1[2] - ag.npos[2]};
+    const float len0 = glm::length(to0), len1 = glm::length(to1);
+    const float slowDown = 2 * ag.params.radius;  // where the crowd starts slowing for the route's end
+    const float margin = ag.params.maxSpeed * deltaTime * kFarStepEvery + slowDown + stoppingDistance;
+    if (len0 <= margin) return false;
+    // The crowd's own steering: towards the next corner, bent towards the one after.
+    Vector2 dir = to0 - (len1 > 0.001f ? to1 / len1 : Vector2{0}) * (len0 * 0.5f);
+    if (glm::length(dir) < 1e-4f) return false;
+    dir = glm::normalize(dir);
+
+    Coasting c;
+    c.index = index;
+    dtVcopy(c.pos, ag.corridor.getPos());
+    dtVcopy(c.target, ag.corridor.getTarget());
+    c.polysFrom = static_cast<int>(coastPolys_.size());
+    c.polys = ag.corridor.getPathCount();
+    coastPolys_.insert(coastPolys_.end(), ag.corridor.getPath(), ag.corridor.getPath() + c.polys);
+    dtVcopy(c.targetPos, ag.targetPos);
+    coasting_.push_back(c);
+    ag.targetState = DT_CROWDAGENT_TARGET_VELOCITY;
+    dtVset(ag.targetPos, dir.x * ag.params.maxSpeed, 0, dir.y * ag.params.maxSpeed);
+    return true;
+}
+
+void NavMeshSystem::EndCoasting() {
+    // Steering by velocity left the corridor one polygon long, the one the
+    // agent stands on: the route is put back from that polygon on, as the
+    // crowd's own move along the corridor would have left it. Pushed off the
+    // route, the agent walks the corridor again from where it stood.
+    for (const Coasting& c : coasting_) {
+        dtCrowdAgent* ag = crowd_->getEditableAgent(c.index);
+        ag->targetState = DT_CROWDAGENT_TARGET_VALID;
+        dtVcopy(ag->targetPos, c.targetPos);
+        if (ag->state != DT_CROWDAGENT_STATE_WALKING) continue;
+        const dtPolyRef* route = &coastPolys_[c.polysFrom];
+        const dtPolyRef* on = std::find(route, route + c.polys, ag->corridor.getFirstPoly());
+        if (on != route + c.polys) {
+            ag->corridor.setCorridor(c.target, on, static_cast<int>(route + c.polys - on));
+            continue;
+        }
+        const float moved[3] = {ag->npos[0], ag->npos[1], ag->npos[2]};
+        ag->corridor.reset(coastPolys_[c.polysFrom], c.pos);
+        ag->corridor.setCorridor(c.target, &coastPolys_[c.polysFrom], c.polys);
+        ag->corridor.movePosition(moved, query_.get(), crowd_->getFilter(ag->params.queryFilterType));
+        dtVcopy(ag->npos, ag->corridor.getPos());
+    }
+    coasting_.clear();
+    coastPolys_.clear();
+}
+
 void NavMeshSystem::OnAnimate(float deltaTime, float) {
     if (agents_.empty() && obstacles_.empty()) return;
+    replanned_ = false;
     if (!Prepare() || !crowd_ || deltaTime <= 0) return;
+    GatherViewPoints();
 
     for (NavMeshAgent* a : agents_) {
         // Moved by someone else since the last step: a teleport.
@@ -513,15 +617,28 @@ void NavMeshSystem::OnAnimate(float deltaTime, float) {
             a->arrived_ = d <= a->stoppingDistance;
         }
         dtCrowdAgentParams params = AgentParams(*a);
-        // Avoidance samples velocities against the agents nearby; with none
-        // near at the last step (the crowd finds them anew each step) the
+        // Avoidance samples velocities against the agents nearby; without one
+        // in the way (neighbours as the crowd found them at the last step) the
         // steering's own velocity stands.
-        if (ag->nneis == 0) params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
+        if (!a->hasDestination_ || !OnCollisionCourse(*ag))
+            params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
+        // Each agent takes its full step (corners found anew along the route,
+        // a ray cast for a shortcut past the next one) on its own frame of
+        // kFarStepEvery; one within fullRateRange of a camera finds its corners
+        // every frame. Far from every camera, it steers on the corners of its
+        // last full step in between and samples avoidance more coarsely.
+        const bool fullStep = (step_ + static_cast<unsigned>(a->crowdIndex_)) % kFarStepEvery == 0;
+        if (!fullStep) params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OPTIMIZE_VIS);
+        const bool far = !InView(ag->npos);
+        params.obstacleAvoidanceType = far ? kCoarseAvoidance : kFineAvoidance;
         crowd_->updateAgentParameters(a->crowdIndex_, &params);
+        if (far && !fullStep && !replanned_)
+            StartCoasting(a->crowdIndex_, deltaTime, a->stoppingDistance);
     }
 
     crowd_->update(deltaTime, nullptr);
-
+    EndCoasting();
+    ++step_;
     for (NavMeshAgent* a : agents_) {
         const dtCrowdAgent* ag = CrowdAgent(*a);
         if (!ag || ag->state == DT_CROWDAGENT_STATE_INVALID) continue;
@@ -644,6 +761,7 @@ void NavMeshSystem::RebuildDirtyTiles() {
         }
     }
     dirtyTiles_.clear();
+    replanned_ = true;  // corners found before the cut may lie on polygons gone
     // Polygons under the cut tiles were replaced: every route is planned again.
     for (NavMeshAgent* a : agents_)
         if (a->hasDestination_ && CrowdAgent(*a)) Plan(*a, a->destination_);

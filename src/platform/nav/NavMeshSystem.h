@@ -13,6 +13,15 @@
 // Update is followed in the same frame, cameras in LateUpdate see the agents
 // where they are drawn, and a paused game (time scale 0) holds them still.
 // Carving obstacles that appeared, moved or went away are cut in just before.
+//
+// How much each agent costs: within fullRateRange (40 m) of a camera an agent
+// finds the corners of its route anew every frame and samples avoidance
+// finely; farther from every camera (or with no camera) it does so on one
+// frame in four and steers on the corners it found in between (never within
+// reach of its next corner or its route's end), sampling avoidance coarsely.
+// Avoidance is sampled only for an agent heading somewhere with a neighbour
+// it would come close to; a shortcut past the next corner is looked for on
+// one frame in four.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -87,6 +96,12 @@ public:
     bool SamplePosition(const Vector3& source, NavMeshHit& hit, float maxDistance, int areaMask);
     bool Raycast(const Vector3& source, const Vector3& target, NavMeshHit& hit, int areaMask);
 
+    // Agents within this distance of a camera find their corners along the
+    // route every frame and sample avoidance finely; farther ones every few
+    // frames, coarsely (see OnAnimate).
+    float fullRateRange() const { return fullRateRange_; }
+    void SetFullRateRange(float metres) { fullRateRange_ = metres; }
+
     // Every polygon of the mesh as a vertex loop, for debug views.
     std::vector<NavMeshPolygon> DebugPolygons();
     int agentCount() const { return static_cast<int>(agents_.size()); }
@@ -123,6 +138,12 @@ private:
     void ResetPath(NavMeshAgent& agent);
     const dtCrowdAgent* CrowdAgent(const NavMeshAgent& agent) const;
     bool AgentPath(NavMeshAgent& agent, NavMeshPath& path);
+    bool OnCollisionCourse(const dtCrowdAgent& agent) const;
+    void GatherViewPoints();
+    bool InView(const float* position) const;
+    // A far agent between full steps steers by velocity for one crowd step.
+    bool StartCoasting(int crowdIndex, float deltaTime, float stoppingDistance);
+    void EndCoasting();
 
     // Obstacles.
     void AddObstacle(NavMeshObstacle& obstacle);
@@ -140,6 +161,17 @@ private:
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> query_;
     std::unique_ptr<dtCrowd, CrowdDeleter> crowd_;
     int crowdCapacity_ = 0;
+    unsigned step_ = 0;  // crowd steps taken
+    float fullRateRange_ = 40.0f;
+    bool replanned_ = false;  // routes planned anew this frame after a carve
+    std::vector<Vector3> viewPoints_;  // cameras' positions this frame
+    struct Coasting {
+        int index = 0;
+        float pos[3], target[3], targetPos[3];  // the corridor's ends and the agent's target before
+        int polysFrom = 0, polys = 0;           // its polygons in coastPolys_
+    };
+    std::vector<Coasting> coasting_;
+    std::vector<dtPolyRef> coastPolys_;
     bool fromScene_ = false;
     bool building_ = false;
     NavMeshBuildReport report_;

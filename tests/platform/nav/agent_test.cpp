@@ -1,10 +1,15 @@
 // Agents walking the crowd, and obstacles they route around.
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshObstacle.h"
 #include "platform/nav/NavTestSupport.h"
+#include "platform/render/Camera.h"
 
 namespace navtest {
 namespace {
@@ -97,38 +102,120 @@ TEST_F(Agents, SteersAroundANonCarvingObstacle) {
 TEST_F(Agents, WalkersMeetingOnTheWayPassEachOtherAndArrive) {
     // Two walkers whose routes meet steer round each other and both arrive
     // (without avoidance the head-on pair stalls nose to nose). Avoidance is
-    // worked out only for walkers with others near: two that start far apart
-    // must still start avoiding as they close in.
+    // worked out only for walkers with another in their way: two that start
+    // far apart must still start avoiding as they close in, a walker catching
+    // up must not run into the slower one, and one standing (no destination)
+    // is walked round. Each meeting happens both next to a camera (full crowd
+    // steps every frame) and far from every camera (full steps every few
+    // frames, coarser avoidance).
     struct Meeting {
         const char* name;
         Vector3 fromA, toA, fromB, toB;
+        float speedB;
+        bool bWalks;
     };
     const Meeting meetings[] = {
-        {"head-on", {-14, 0, 0}, {14, 0, 0}, {14, 0, 0.05f}, {-14, 0, 0.05f}},
-        {"crossing", {-14, 0, 0}, {14, 0, 0}, {0, 0, -14}, {0, 0, 14}},
+        {"head-on", {-14, 0, 0}, {14, 0, 0}, {14, 0, 0.05f}, {-14, 0, 0.05f}, 3.5f, true},
+        {"crossing", {-14, 0, 0}, {14, 0, 0}, {0, 0, -14}, {0, 0, 14}, 3.5f, true},
+        {"catching up", {-16, 0, 0}, {16, 0, 0}, {-12, 0, 0.05f}, {8, 0, 0.05f}, 1.0f, true},
+        {"one standing", {-14, 0, 0}, {14, 0, 0}, {0, 0, 0.05f}, {0, 0, 0.05f}, 3.5f, false},
     };
-    for (const Meeting& m : meetings) {
-        SCOPED_TRACE(m.name);
-        NewEngine();
-        nav->BuildFromGeometry(Floor(false));
-        NavMeshAgent* a = Spawn(m.fromA, "A");
-        NavMeshAgent* b = Spawn(m.fromB, "B");
-        a->radius = b->radius = 0.5f;
-        ASSERT_TRUE(a->SetDestination(m.toA));
-        ASSERT_TRUE(b->SetDestination(m.toB));
-        float closest = 100;
-        bool aThere = false, bThere = false;
-        for (float t = 0; t < 20 && !(aThere && bThere); t += kFrame) {
-            engine->Step(kFrame);
-            const Vector3 pa = a->transform()->position(), pb = b->transform()->position();
-            closest = std::min(closest, glm::length(Vector2{pa.x - pb.x, pa.z - pb.z}));
-            aThere = aThere || glm::length(pa - m.toA) < 0.4f;
-            bThere = bThere || glm::length(pb - m.toB) < 0.4f;
+    for (const Meeting& m : meetings)
+        for (const bool nearCamera : {true, false}) {
+            SCOPED_TRACE(std::string(m.name) + (nearCamera ? ", next to a camera" : ", far from cameras"));
+            NewEngine();
+            nav->BuildFromGeometry(Floor(false));
+            engine->CreateGameObject("Camera")->AddComponent<Camera>()->transform()->SetPosition(
+                nearCamera ? Vector3{0, 10, -10} : Vector3{0, 10, -400});
+            NavMeshAgent* a = Spawn(m.fromA, "A");
+            NavMeshAgent* b = Spawn(m.fromB, "B");
+            a->radius = b->radius = 0.5f;
+            b->speed = m.speedB;
+            ASSERT_TRUE(a->SetDestination(m.toA));
+            if (m.bWalks) ASSERT_TRUE(b->SetDestination(m.toB));
+            float closest = 100;
+            bool aThere = false, bThere = !m.bWalks;
+            for (float t = 0; t < 40 && !(aThere && bThere); t += kFrame) {
+                engine->Step(kFrame);
+                const Vector3 pa = a->transform()->position(), pb = b->transform()->position();
+                closest = std::min(closest, glm::length(Vector2{pa.x - pb.x, pa.z - pb.z}));
+                aThere = aThere || glm::length(pa - m.toA) < 0.4f;
+                bThere = bThere || glm::length(pb - m.toB) < 0.4f;
+            }
+            EXPECT_TRUE(aThere);
+            EXPECT_TRUE(bThere);
+            EXPECT_GT(closest, 0.8f) << "the two walked through each other";
         }
-        EXPECT_TRUE(aThere);
-        EXPECT_TRUE(bThere);
-        EXPECT_GT(closest, 0.8f) << "the two walked through each other";
+}
+
+TEST_F(Agents, FullCrowdStepsEveryFrameOnlyNearACamera) {
+    // A walker within fullRateRange of a camera moves exactly as the crowd
+    // moves it with every agent at full rate; one farther than that from every
+    // camera takes a slightly different line round the building (its corners
+    // are found anew every few frames) and still arrives in about the time.
+    struct Run {
+        const char* name;
+        Vector3 camera;
+        float range;
+    };
+    const Run runs[] = {
+        {"everyone at full rate", {0, 10, 0}, 1e6f},
+        {"next to a camera", {-8, 10, 8}, 40},
+        {"far from every camera", {0, 10, -300}, 40},
+    };
+    std::vector<std::vector<Vector3>> tracks;
+    std::vector<float> times;
+    for (const Run& r : runs) {
+        SCOPED_TRACE(r.name);
+        NewEngine();
+        nav->BuildFromGeometry(Floor(true));
+        nav->SetFullRateRange(r.range);
+        engine->CreateGameObject("Camera")->AddComponent<Camera>()->transform()->SetPosition(r.camera);
+        NavMeshAgent* a = Spawn({-14, 0, -14});
+        ASSERT_TRUE(a->SetDestination({14, 0, 14}));
+        tracks.emplace_back();
+        float t = 0;
+        const bool arrived = WalkTo(a, {14, 0, 14}, 30, 0.3f, [&](const Vector3& p) {
+            tracks.back().push_back(p);
+            t += kFrame;
+            EXPECT_FALSE(InsideBuilding(p)) << "walked into the building at " << p.x << ", " << p.z;
+        });
+        EXPECT_TRUE(arrived);
+        times.push_back(t);
     }
+    EXPECT_EQ(tracks[1], tracks[0]) << "next to a camera the walker must keep full crowd steps";
+    EXPECT_NE(tracks[2], tracks[0]) << "far from cameras the walker should take fewer full steps";
+    EXPECT_NEAR(times[2], times[0], 0.05f * times[0]);
+}
+
+TEST_F(Agents, FarWalkersOnLongRoutesArriveTogether) {
+    // Far from any camera, a column of walkers sent down the same long route
+    // round the building (full crowd steps every few frames) all arrive, none
+    // walking through another or into the building.
+    nav->BuildFromGeometry(Floor(true));
+    std::vector<NavMeshAgent*> walkers;
+    for (int i = 0; i < 6; ++i) {
+        NavMeshAgent* w = Spawn({-16.0f + 1.2f * static_cast<float>(i % 3), 0, -16.0f + 1.2f * static_cast<float>(i / 3)});
+        w->radius = 0.4f;
+        ASSERT_TRUE(w->SetDestination({15, 0, 15}));
+        walkers.push_back(w);
+    }
+    std::vector<bool> there(walkers.size(), false);
+    float closest = 100;
+    for (float t = 0; t < 40 && std::count(there.begin(), there.end(), true) < 6; t += kFrame) {
+        engine->Step(kFrame);
+        for (std::size_t i = 0; i < walkers.size(); ++i) {
+            const Vector3 p = walkers[i]->transform()->position();
+            EXPECT_FALSE(InsideBuilding(p)) << "walker " << i << " in the building at " << p.x << ", " << p.z;
+            there[i] = there[i] || glm::length(p - Vector3{15, 0, 15}) < 2.5f;
+            for (std::size_t j = 0; j < i; ++j) {
+                const Vector3 q = walkers[j]->transform()->position();
+                closest = std::min(closest, glm::length(Vector2{p.x - q.x, p.z - q.z}));
+            }
+        }
+    }
+    for (std::size_t i = 0; i < walkers.size(); ++i) EXPECT_TRUE(there[i]) << "walker " << i << " did not arrive";
+    EXPECT_GT(closest, 0.5f) << "two walkers overlapped";
 }
 
 TEST_F(Agents, StopsHoldingItsPathAndResumes) {
