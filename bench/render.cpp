@@ -5,6 +5,8 @@
 
 #include <GLES3/gl3.h>
 
+#include <sys/resource.h>
+
 #include <cmath>
 
 #include "platform/core/Engine.h"
@@ -66,6 +68,14 @@ MeshRenderer* Place(Engine& e, PrimitiveType type, Vector3 at, Vector3 size, Mat
         r->SetEnabled(true);
     }
     return r;
+}
+
+// User and system time of all the process's threads.
+double ProcessCpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
+    return seconds(u.ru_utime) + seconds(u.ru_stime);
 }
 
 }  // namespace
@@ -187,10 +197,15 @@ static void BM_CityView1280x720(benchmark::State& state) {
     auto renderer = MakeGlRenderer();
     renderer->Render(engine, 1280, 720);  // uploads the meshes and textures once
     glFinish();
+    // The rasteriser's threads work for this process too: their time counts
+    // in the process's CPU time, not in the benchmark's (this thread's).
+    const double cpuBefore = ProcessCpuSeconds();
     for (auto _ : state) {
         renderer->Render(engine, 1280, 720);
         glFinish();
     }
+    const double frames = std::max<double>(1, static_cast<double>(state.iterations()));
+    state.counters["process_cpu_ms"] = (ProcessCpuSeconds() - cpuBefore) * 1000 / frames;
     const RenderStats& s = renderer->stats();
     {
         FramePlan plan;
@@ -210,4 +225,5 @@ static void BM_CityView1280x720(benchmark::State& state) {
         WritePng(renderer->ReadScreen(1280, 720), shot, error);
     }
 }
-BENCHMARK(BM_CityView1280x720)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+// Frames per second on the wall clock, as a player sees them.
+BENCHMARK(BM_CityView1280x720)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();

@@ -1,6 +1,9 @@
 #include "platform/render/gl/GlContext.h"
 
 #include <cstdlib>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <GLES3/gl3.h>
 #include <SDL.h>
@@ -11,7 +14,24 @@ namespace platform {
 
 namespace {
 GlContext* current = nullptr;
+
+// Mesa's software rasteriser allocates and frees buffers for every draw. With
+// glibc's default (moving) limits the freed top of the heap goes back to the
+// system after each of them and is faulted in again by the next: a few hundred
+// heap resizes a city frame, about half the drawing thread's time. Keeping up
+// to 128 MB of freed memory, and serving blocks under 32 MB from the heap,
+// makes those allocations cheap. Once per process, when drawing starts.
+void KeepFreedMemoryForDrawing() {
+#if defined(__GLIBC__)
+    static const bool done = [] {
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        mallopt(M_TRIM_THRESHOLD, 128 << 20);
+        return true;
+    }();
+    (void)done;
+#endif
 }
+}  // namespace
 
 bool GlContext::NoGlAllowed() {
     const char* v = std::getenv("MECHA_ALLOW_NO_GL");
@@ -33,6 +53,7 @@ std::unique_ptr<GlContext> GlContext::OpenOffscreen(int width, int height, std::
 
 std::unique_ptr<GlContext> GlContext::Open(const Options& options, std::string& error) {
     std::unique_ptr<GlContext> gl(new GlContext());
+    KeepFreedMemoryForDrawing();
     if (options.offscreen) {
         const char* driver = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : nullptr;
         if (driver && std::string(driver) != "offscreen") {
