@@ -31,6 +31,67 @@ struct Candidate {
 
 constexpr std::uint32_t kNoBatch = ~0u;
 
+// Things whose bounding radius covers less than this many pixels are not drawn.
+constexpr float kSmallestPixels = 0.5f;
+// How far a coarser mesh's outline may stray from the round shape: pixels on
+// screen, texels in the sun's shadow map.
+constexpr float kViewError = 0.5f;
+constexpr float kShadowError = 1.0f;
+// The coarsest round shapes drawn, and the coarser levels tried: the full
+// segments over 2, 3 and 4.
+constexpr int kFewestSegments = 6;
+
+// Pixels a radius covers on screen at a depth along the camera's view.
+struct ScreenScale {
+    bool orthographic = false;
+    float pixelsPerMetre = 1;  // orthographic: everywhere; perspective: at a depth of 1 m
+    float PixelsAt(float radius, float depth) const {
+        return orthographic ? radius * pixelsPerMetre : radius * pixelsPerMetre / depth;
+    }
+};
+
+// Finds a renderer's mesh and its coarser ones again after its filter changed.
+void RefreshShape(const MeshFilter& filter, RenderWorld::ShapeCache& shape, RenderWorld& world) {
+    shape.type = filter.mesh;
+    shape.size = filter.size;
+    shape.radius = filter.radius;
+    shape.segments = filter.segments;
+    const Mesh& full = filter.sharedMesh();
+    shape.scale = filter.meshScale();
+    shape.reach = glm::length(full.bounds().extents());
+    shape.centred = full.bounds().center() == Vector3{0};
+    shape.material = nullptr;
+    shape.roundShare = 1;
+    if (filter.mesh == PrimitiveType::RoundedBox) {
+        // Only its corners are round: their radius sets the detail needed.
+        const Vector3 half = glm::max(filter.size == Vector3{0} ? Vector3{1} : filter.size, Vector3{1e-4f}) * 0.5f;
+        const float corner = std::clamp(filter.radius, 0.0f, std::min({half.x, half.y, half.z}));
+        shape.roundShare = shape.reach > 0 ? corner / shape.reach : 0;
+    }
+    shape.levels = 0;
+    auto add = [&](const Mesh& mesh, float reachInErrors) {
+        shape.detail[shape.levels++] = {&mesh, reachInErrors, 0, world.GroupOf(&mesh, nullptr)};
+    };
+    add(full, std::numeric_limits<float>::max());
+    const int segments = RoundSegments(filter.mesh, filter.segments);
+    for (int divide = 2; divide <= RenderWorld::kDetailLevels && segments > 0; ++divide) {
+        const int fewer = std::max(kFewestSegments, segments / divide);
+        const Mesh& coarse = filter.sharedMesh(fewer);
+        if (coarse.triangleCount() >= shape.detail[shape.levels - 1].mesh->triangleCount()) continue;
+        // A circle of n segments strays r (1 - cos(pi / n)) inside its radius r.
+        add(coarse, 1 / (1 - std::cos(3.14159265f / static_cast<float>(fewer))));
+    }
+    shape.mesh = &full;
+}
+
+// The coarsest level that still follows a shape of `size` (its bounding
+// radius in allowed errors).
+const RenderWorld::Detail& PickDetail(const RenderWorld::ShapeCache& shape, float size) {
+    for (int i = shape.levels - 1; i > 0; --i)
+        if (size <= shape.detail[i].reachInErrors) return shape.detail[i];
+    return shape.detail[0];
+}
+
 // Per-thread scratch, kept between frames so that preparing allocates nothing.
 struct Scratch {
     std::vector<Candidate> opaque, transparent, casters, sorted;
@@ -124,7 +185,7 @@ void FramePlan::Clear() {
     triangles = 0;
 }
 
-void PrepareFrame(RenderWorld& world, const Camera& camera, float aspect, FramePlan& plan) {
+void PrepareFrame(RenderWorld& world, const Camera& camera, float aspect, FramePlan& plan, float viewHeight) {
     plan.Clear();
     plan.view = ViewMatrix(camera);
     plan.projection = ProjectionMatrix(camera, aspect);
@@ -133,11 +194,17 @@ void PrepareFrame(RenderWorld& world, const Camera& camera, float aspect, FrameP
     plan.cameraForward = camera.transform()->forward();
     const Frustum view = Frustum::FromMatrix(plan.viewProjection);
     const int mask = camera.cullingMask;
+    ScreenScale sizeOnScreen;
+    sizeOnScreen.orthographic = camera.orthographic;
+    sizeOnScreen.pixelsPerMetre =
+        camera.orthographic ? viewHeight / (2 * std::max(camera.orthographicSize, 1e-4f))
+                            : viewHeight / (2 * std::tan(std::clamp(camera.fieldOfView, 1.0f, 179.0f) * math::kDeg2Rad / 2));
 
     // The sun's shadow box: a cube in front of the camera, seen along the sun.
     const RenderSettings* settings = world.settings();
     const Light* sun = world.sun();
     Frustum shadowBox;
+    float shadowTexelsPerMetre = 0;
     if (sun && sun->shadows && !camera.targetTexture) {
         const float reach = settings ? settings->shadowDistance : RenderSettings{}.shadowDistance;
         const float r = reach * 0.5f;
@@ -147,6 +214,7 @@ void PrepareFrame(RenderWorld& world, const Camera& camera, float aspect, FrameP
         Matrix4 lightView = glm::lookAtLH(Vector3{0}, dir, up);
         // Whole texels only, so the shadows' edges do not crawl as the camera moves.
         const float texel = 2 * r / kShadowMapSize;
+        shadowTexelsPerMetre = 1 / (texel * kShadowError);
         Vector3 inLight = Vector3(lightView * Vector4(centre, 1));
         inLight.x = std::floor(inLight.x / texel) * texel;
         inLight.y = std::floor(inLight.y / texel) * texel;
@@ -188,23 +256,12 @@ void PrepareFrame(RenderWorld& world, const Camera& camera, float aspect, FrameP
         if (!filter || !material) continue;
         RenderWorld::ShapeCache& shape = e.shape;
         if (!shape.mesh || shape.type != filter->mesh || shape.size != filter->size || shape.radius != filter->radius ||
-            shape.segments != filter->segments) {
-            shape.type = filter->mesh;
-            shape.size = filter->size;
-            shape.radius = filter->radius;
-            shape.segments = filter->segments;
-            shape.mesh = &filter->sharedMesh();
-            shape.scale = filter->meshScale();
-            shape.reach = glm::length(shape.mesh->bounds().extents());
-            shape.centred = shape.mesh->bounds().center() == Vector3{0};
-            shape.meshGroup = world.GroupOf(shape.mesh, nullptr);
-            shape.material = nullptr;
-        }
+            shape.segments != filter->segments)
+            RefreshShape(*filter, shape, world);
         if (shape.material != material) {
             shape.material = material;
-            shape.group = world.GroupOf(shape.mesh, material);
+            for (int i = 0; i < shape.levels; ++i) shape.detail[i].group = world.GroupOf(shape.detail[i].mesh, material);
         }
-        const Mesh& mesh = *shape.mesh;
         const Transform& t = *r.transform();
         const Vector3 scale = shape.scale;
         auto worldMatrix = [&] {
@@ -226,10 +283,14 @@ void PrepareFrame(RenderWorld& world, const Camera& camera, float aspect, FrameP
             radius = shape.reach * std::max({s.x, s.y, s.z});
         } else {
             m = worldMatrix();
-            centre = Vector3(m * Vector4(mesh.bounds().center(), 1));
+            centre = Vector3(m * Vector4(shape.mesh->bounds().center(), 1));
             radius = shape.reach * MaxScale(m);
         }
-        const bool inView = view.Intersects(centre, radius);
+        const float depth = glm::dot(centre - plan.cameraPosition, plan.cameraForward);
+        // Its size on screen: things smaller than half a pixel are not drawn.
+        const float pixels = depth > radius || sizeOnScreen.orthographic ? sizeOnScreen.PixelsAt(radius, depth)
+                                                                           : std::numeric_limits<float>::max();
+        const bool inView = pixels >= kSmallestPixels && view.Intersects(centre, radius);
         const bool casts = plan.shadows && r.castShadows && !material->transparent() &&
                            shadowBox.Intersects(centre, radius);
         if (!inView && !casts) continue;
@@ -238,12 +299,16 @@ void PrepareFrame(RenderWorld& world, const Camera& camera, float aspect, FrameP
         matrices.push_back(m);
         const float distance = glm::distance(plan.cameraPosition, centre);
         if (inView) {
-            (material->transparent() ? s.transparent : s.opaque).push_back({&mesh, material, index, shape.group, distance});
+            const RenderWorld::Detail& d = PickDetail(shape, pixels * shape.roundShare / kViewError);
+            (material->transparent() ? s.transparent : s.opaque).push_back({d.mesh, material, index, d.group, distance});
             ++plan.objects;
-            plan.triangles += mesh.triangleCount();
+            plan.triangles += d.mesh->triangleCount();
         }
         // Shadow casters are batched by mesh alone: the depth pass ignores materials.
-        if (casts) s.casters.push_back({&mesh, nullptr, index, shape.meshGroup, distance});
+        if (casts) {
+            const RenderWorld::Detail& d = PickDetail(shape, radius * shape.roundShare * shadowTexelsPerMetre);
+            s.casters.push_back({d.mesh, nullptr, index, d.meshGroup, distance});
+        }
     }
 
     // Particle systems: one item each at the centre of their particles' sphere,

@@ -74,7 +74,10 @@ struct FramePlan {
     void Clear();
 };
 
-// Fills `plan` for `camera` at `aspect`. Reuses the plan's storage.
-void PrepareFrame(RenderWorld& world, const Camera& camera, float aspect, FramePlan& plan);
+// Fills `plan` for `camera` at `aspect`, for a view `viewHeight` pixels tall:
+// round shapes small on screen (or in the sun's shadow map) get coarser
+// meshes, and things under half a pixel are left out of the view. Reuses the
+// plan's storage.
+void PrepareFrame(RenderWorld& world, const Camera& camera, float aspect, FramePlan& plan, float viewHeight = 720);
 
 }  // namespace platform

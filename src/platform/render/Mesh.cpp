@@ -210,6 +210,16 @@ Vector3 PrimitiveExtent(PrimitiveType type) {
     }
 }
 
+int RoundSegments(PrimitiveType type, int segments) {
+    switch (type) {
+        case PrimitiveType::Cube:
+        case PrimitiveType::Wedge:
+        case PrimitiveType::Plane:
+        case PrimitiveType::Quad: return 0;
+        default: return segments <= 0 ? kDefaultSegments : std::clamp(segments, 3, 64);
+    }
+}
+
 const Mesh& PrimitiveMesh(PrimitiveType type, int segments, const Vector3& size, float radius) {
     using Key = std::tuple<int, int, float, float, float, float>;
     static std::map<Key, std::unique_ptr<Mesh>> cache;

@@ -62,6 +62,11 @@ Vector3 PrimitiveExtent(PrimitiveType type);
 // values are clamped to 3..64.
 const Mesh& PrimitiveMesh(PrimitiveType type, int segments = 0, const Vector3& size = Vector3{1}, float radius = 0.1f);
 
+// The segments a primitive is built with for a `segments` field (the default
+// for <= 0, clamped to 3..64), or 0 for the shapes that have no round detail
+// (cube, wedge, plane, quad).
+int RoundSegments(PrimitiveType type, int segments);
+
 // Builds a mesh from the vertices and triangles of a builder; used by the
 // primitives and by merges of static geometry. Fixes each triangle's winding
 // to face the way its vertex normals point.

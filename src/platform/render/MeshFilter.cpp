@@ -27,9 +27,11 @@ void FieldCodec<PrimitiveType>::Read(const json& j, PrimitiveType& out, ReadCont
     out = PrimitiveFromName(j.get<std::string>());
 }
 
-const Mesh& MeshFilter::sharedMesh() const {
+const Mesh& MeshFilter::sharedMesh() const { return sharedMesh(segments); }
+
+const Mesh& MeshFilter::sharedMesh(int detail) const {
     const Vector3 s = NativeSize(size) ? Vector3{1} : size;
-    return PrimitiveMesh(mesh, segments, s, radius);
+    return PrimitiveMesh(mesh, detail, s, radius);
 }
 
 Vector3 MeshFilter::meshScale() const {

@@ -35,6 +35,9 @@ public:
 
     // The mesh drawn and the scale that takes it to `size` (before the transform).
     const Mesh& sharedMesh() const;
+    // The same shape built with `segments` instead (the renderer's coarser
+    // meshes for small and far things).
+    const Mesh& sharedMesh(int segments) const;
     Vector3 meshScale() const;
 };
 

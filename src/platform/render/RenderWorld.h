@@ -51,21 +51,34 @@ public:
     void Add(ParticleSystem* p);
     void Remove(ParticleSystem* p);
 
+    // One level of detail of a renderer's shape: the mesh, its batch groups,
+    // and how large it may be drawn: the largest bounding radius, counted in
+    // the error allowed at its edge (pixels on screen, texels in the shadow
+    // map), that its segments still follow (the full mesh: any).
+    struct Detail {
+        const Mesh* mesh = nullptr;
+        float reachInErrors = 0;
+        std::uint32_t group = 0;      // mesh and material
+        std::uint32_t meshGroup = 0;  // mesh alone (the shadow pass)
+    };
+    static constexpr int kDetailLevels = 4;
     // What preparing a frame keeps of a renderer's shape between frames: the
     // mesh and scale its filter asked for (looked up again when the filter's
-    // fields change) and the batch group of its mesh and material.
+    // fields change), its coarser meshes for small and far views (round
+    // shapes only), and their batch groups with its material.
     struct ShapeCache {
         PrimitiveType type = PrimitiveType::Cube;
         Vector3 size{-1};
         float radius = -1;
         int segments = -1;
-        const Mesh* mesh = nullptr;
+        const Mesh* mesh = nullptr;  // the full detail, detail[0]
         Vector3 scale{1};
         float reach = 0;        // the mesh's bounds: half their diagonal
         bool centred = false;   // and whether they are centred on the origin
+        float roundShare = 1;   // the radius of its rounding over `reach` (a rounded box: its corners)
         const Material* material = nullptr;
-        std::uint32_t group = 0;      // mesh and material
-        std::uint32_t meshGroup = 0;  // mesh alone (the shadow pass)
+        Detail detail[kDetailLevels];
+        int levels = 1;
     };
     // An enabled renderer that is not merged, with its mesh filter found once.
     struct Entry {

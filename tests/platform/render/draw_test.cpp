@@ -131,6 +131,32 @@ TEST_F(DrawTest, SkyBoxAndTheBoxsShadow) {
     EXPECT_EQ(stats.triangles, 12 + 2);
 }
 
+TEST_F(DrawTest, APointLightLightsOnlyWhatIsInItsRange) {
+    MECHA_REQUIRE_GL(gl, kW, kH);
+    auto renderer = MakeGlRenderer();
+    engine.CreateGameObject("Look")->AddComponent<RenderSettings>()->fog = false;
+    Shape("Ground", PrimitiveType::Plane, {0, 0, 0}, {40, 0, 40}, Paint({0.5f, 0.5f, 0.5f, 1}));
+    Camera* cam = MakeCamera("Camera", {0, 6, -8}, {40, 0, 0});
+    GameObject* blast = engine.CreateGameObject("Blast");
+    blast->transform().SetPosition({-3, 1, 0});
+    auto* light = blast->AddComponent<Light>();
+    light->type = LightType::Point;
+    light->color = {1, 0.2f, 0.1f, 1};
+    light->intensity = 2;
+    light->range = 3;
+    const Vector3 near{-3, 0, 0}, far{3, 0, 0};
+
+    renderer->Render(engine, kW, kH);
+    ImageData img = renderer->ReadScreen(kW, kH);
+    const Rgb lit = AtWorld(img, *cam, near), beyond = AtWorld(img, *cam, far);
+    EXPECT_GT(lit.r, beyond.r + 0.3f) << "reddened under the light";
+    blast->SetActive(false);
+    renderer->Render(engine, kW, kH);
+    img = renderer->ReadScreen(kW, kH);
+    EXPECT_THAT(AtWorld(img, *cam, near), NearColor(beyond, 0.03f)) << "without it the ground is even";
+    EXPECT_THAT(AtWorld(img, *cam, far), NearColor(beyond, 0.03f));
+}
+
 TEST_F(DrawTest, MiniMapCameraDrawsIntoItsRenderTexture) {
     MECHA_REQUIRE_GL(gl, kW, kH);
     auto renderer = MakeGlRenderer();

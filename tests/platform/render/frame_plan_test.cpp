@@ -39,7 +39,7 @@ protected:
         r->SetEnabled(true);
         return r;
     }
-    void Prepare() { PrepareFrame(engine.System<RenderWorld>(), *camera, 16.0f / 9, plan); }
+    void Prepare(float viewHeight = 720) { PrepareFrame(engine.System<RenderWorld>(), *camera, 16.0f / 9, plan, viewHeight); }
 };
 
 }  // namespace
@@ -140,6 +140,42 @@ TEST_F(FramePlanTest, SunShadowCastersIncludeThingsJustOutOfView) {
     Prepare();
     EXPECT_FALSE(plan.shadows);
     EXPECT_TRUE(plan.shadowCasters.empty());
+}
+
+TEST_F(FramePlanTest, RoundShapesSmallOnScreenGetCoarserMeshesAndSpecksAreLeftOut) {
+    // A 1 m sphere straight ahead, alone each time: the detail it is drawn
+    // with follows the pixels it covers (its outline within half a pixel).
+    struct Case {
+        float depth, viewHeight;
+        int segments;
+    };
+    const Case cases[] = {{10, 720, 24}, {50, 720, 12}, {100, 720, 8}, {300, 720, 6}, {50, 2160, 24}, {300, 2160, 8}};
+    for (const Case& c : cases) {
+        GameObject* ball = Put({0, 0, c.depth}, stone, PrimitiveType::Sphere)->gameObject();
+        Prepare(c.viewHeight);
+        ASSERT_EQ(plan.opaque.size(), 1u);
+        EXPECT_EQ(plan.opaque[0].mesh, &PrimitiveMesh(PrimitiveType::Sphere, c.segments))
+            << "at " << c.depth << " m in a view " << c.viewHeight << " pixels tall";
+        EXPECT_EQ(plan.triangles, PrimitiveMesh(PrimitiveType::Sphere, c.segments).triangleCount());
+        engine.DestroyImmediate(ball);
+    }
+    // Shapes without round parts keep their mesh however far.
+    GameObject* box = Put({0, 0, 300}, stone)->gameObject();
+    Prepare();
+    ASSERT_EQ(plan.opaque.size(), 1u);
+    EXPECT_EQ(plan.opaque[0].mesh, &PrimitiveMesh(PrimitiveType::Cube));
+    engine.DestroyImmediate(box);
+
+    // A 20 cm ball covers under half a pixel past about 215 m: not drawn there, drawn nearer.
+    MeshRenderer* speck = Put({0, 0, 300}, stone, PrimitiveType::Sphere);
+    speck->gameObject()->GetComponent<MeshFilter>()->size = {0.2f, 0.2f, 0.2f};
+    Prepare();
+    EXPECT_TRUE(plan.opaque.empty());
+    EXPECT_EQ(plan.objects, 0);
+    speck->transform()->SetPosition({0, 0, 150});
+    Prepare();
+    ASSERT_EQ(plan.opaque.size(), 1u);
+    EXPECT_EQ(plan.opaque[0].mesh, &PrimitiveMesh(PrimitiveType::Sphere, 6, Vector3{0.2f}));
 }
 
 TEST(StripGeometry, LinesFaceTheEyeWithWidthsColoursAndTextureModes) {

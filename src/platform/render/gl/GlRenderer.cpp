@@ -6,7 +6,9 @@
 #include <chrono>
 #include <cmath>
 #include <stdexcept>
+#include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -70,7 +72,9 @@ void main() {
 }
 )";
 
-const char* const kSceneFs = R"(#version 300 es
+// The scene's pixels; built twice, with and without POINT_LIGHTS (the
+// software rasteriser pays for the light loop even when it has no lights).
+const char* const kSceneFs = R"(
 precision highp float;
 precision highp sampler2DShadow;
 in vec3 vWorld;
@@ -93,9 +97,11 @@ uniform vec3 uAmbGround;
 uniform vec3 uCamPos;
 uniform vec3 uFog;
 uniform vec3 uFogColor;
+#ifdef POINT_LIGHTS
 uniform vec4 uPointPos[4];
 uniform vec4 uPointColor[4];
 uniform int uPointCount;
+#endif
 out vec4 outColor;
 
 float Sunlight(float ndl) {
@@ -123,6 +129,7 @@ void main() {
         if (!gl_FrontFacing) n = -n;
         float ndl = max(dot(n, uSunDir), 0.0);
         vec3 light = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5) + uSunColor * ndl * Sunlight(ndl);
+#ifdef POINT_LIGHTS
         for (int i = 0; i < 4; ++i) {
             if (i >= uPointCount) break;
             vec3 d = uPointPos[i].xyz - vWorld;
@@ -130,6 +137,7 @@ void main() {
             float fade = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);
             light += uPointColor[i].rgb * max(dot(n, d / max(dist, 1e-4)), 0.0) * fade * fade;
         }
+#endif
         c = base.rgb * light + uEmission;
         if (uFog.z > 0.0) {
             float f = clamp((distance(vWorld, uCamPos) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
@@ -282,8 +290,9 @@ struct SceneProgram {
     GLuint id = 0;
     GLint viewProj, shadow, texST, tex, shadowMap, color, emission, unlit, additive, shadows, shadowStrength, sunDir,
         sunColor, ambSky, ambGround, camPos, fog, fogColor, pointPos, pointColor, pointCount;
-    void Load() {
-        id = gl::LinkProgram("scene", kSceneVs, kSceneFs);
+    void Load(bool pointLights) {
+        const std::string fs = std::string("#version 300 es\n") + (pointLights ? "#define POINT_LIGHTS\n" : "") + kSceneFs;
+        id = gl::LinkProgram(pointLights ? "scene with point lights" : "scene", kSceneVs, fs.c_str());
         auto u = [this](const char* n) { return glGetUniformLocation(id, n); };
         viewProj = u("uViewProj"), shadow = u("uShadow"), texST = u("uTexST"), tex = u("uTex");
         shadowMap = u("uShadowMap"), color = u("uColor"), emission = u("uEmission"), unlit = u("uUnlit");
@@ -303,7 +312,8 @@ struct GpuMesh {
 class GlRenderer final : public SceneRenderer {
 public:
     GlRenderer() {
-        scene_.Load();
+        scenes_[0].Load(false);
+        scenes_[1].Load(true);
         particle_.Load();
         softDot_ = MakeSoftDot();
         depth_ = gl::LinkProgram("shadow depth", kDepthVs, kDepthFs);
@@ -334,7 +344,7 @@ public:
 
     ~GlRenderer() override {
         for (auto& [id, m] : meshes_) FreeMesh(m);
-        glDeleteProgram(scene_.id);
+        for (const SceneProgram& p : scenes_) glDeleteProgram(p.id);
         glDeleteProgram(particle_.id);
         glDeleteTextures(1, &softDot_);
         glDeleteProgram(depth_);
@@ -410,7 +420,7 @@ private:
         const int vh = std::max(1, static_cast<int>(std::lround(std::min(r.w, 1 - r.y) * h)));
         const float aspect = static_cast<float>(vw) / static_cast<float>(vh);
 
-        PrepareFrame(world, camera, aspect, plan_);
+        PrepareFrame(world, camera, aspect, plan_, static_cast<float>(vh));
         ++stats_.cameras;
         stats_.objects += plan_.objects;
         UploadInstances();
@@ -427,10 +437,7 @@ private:
         glDepthMask(GL_TRUE);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         switch (camera.clearFlags) {
-            case CameraClearFlags::Skybox:
-                glClear(GL_DEPTH_BUFFER_BIT);
-                DrawSky(look, sun);
-                break;
+            case CameraClearFlags::Skybox: glClear(GL_DEPTH_BUFFER_BIT); break;  // the sky comes after the opaque things
             case CameraClearFlags::SolidColor:
                 glClearColor(camera.backgroundColor.r, camera.backgroundColor.g, camera.backgroundColor.b,
                              camera.backgroundColor.a);
@@ -440,8 +447,10 @@ private:
             case CameraClearFlags::Nothing: break;
         }
 
-        glUseProgram(scene_.id);
-        SetFrameUniforms(world, look, sun);
+        PickPointLights(world);
+        scene_ = &scenes_[points_.empty() ? 0 : 1];
+        glUseProgram(scene_->id);
+        SetFrameUniforms(look, sun);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glEnable(GL_CULL_FACE);
@@ -450,6 +459,8 @@ private:
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
         for (const DrawBatch& b : plan_.opaque) Draw(b, gl);
+        // The sky fills only what nothing opaque covered, so it shades no hidden pixel.
+        if (camera.clearFlags == CameraClearFlags::Skybox) DrawSky(look, sun);
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);
         bool particleFrame = false;
@@ -475,47 +486,52 @@ private:
         glDisable(GL_SCISSOR_TEST);
     }
 
-    void SetFrameUniforms(RenderWorld& world, const RenderSettings& look, const Light* sun) {
-        glUniformMatrix4fv(scene_.viewProj, 1, GL_FALSE, &plan_.viewProjection[0][0]);
-        glUniformMatrix4fv(scene_.shadow, 1, GL_FALSE, &plan_.shadowMatrix[0][0]);
-        glUniform1i(scene_.tex, 0);
-        glUniform1i(scene_.shadowMap, 1);
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, shadowTex_);
-        glActiveTexture(GL_TEXTURE0);
-        glUniform1i(scene_.shadows, plan_.shadows ? 1 : 0);
-        glUniform1f(scene_.shadowStrength, std::clamp(look.shadowStrength, 0.0f, 1.0f));
-        // Without a sun the scene is lit from above by a soft default.
-        const Vector3 toSun = sun ? -glm::normalize(sun->transform()->forward()) : glm::normalize(Vector3{0.3f, 1, -0.4f});
-        const Vector3 sunColor = sun ? Rgb(sun->color, sun->intensity) : Vector3{0.8f};
-        glUniform3fv(scene_.sunDir, 1, &toSun[0]);
-        glUniform3fv(scene_.sunColor, 1, &sunColor[0]);
-        const Vector3 sky = Rgb(look.ambientSky, look.ambientIntensity), ground = Rgb(look.ambientGround, look.ambientIntensity);
-        glUniform3fv(scene_.ambSky, 1, &sky[0]);
-        glUniform3fv(scene_.ambGround, 1, &ground[0]);
-        glUniform3fv(scene_.camPos, 1, &plan_.cameraPosition[0]);
-        const Vector3 fog{look.fogStart, look.fogEnd, look.fog ? 1.0f : 0.0f};
-        glUniform3fv(scene_.fog, 1, &fog[0]);
-        const Vector3 fogColor = Rgb(look.fogColor);
-        glUniform3fv(scene_.fogColor, 1, &fogColor[0]);
-
-        // The point lights nearest the camera that can reach what it sees.
-        std::vector<const Light*> points;
+    // The point lights nearest the camera that can reach what it sees.
+    void PickPointLights(const RenderWorld& world) {
+        points_.clear();
         for (const Light* l : world.lights())
-            if (l->type == LightType::Point && l->range > 0 && l->intensity > 0) points.push_back(l);
+            if (l->type == LightType::Point && l->range > 0 && l->intensity > 0) points_.push_back(l);
         auto reach = [&](const Light* l) {
             return glm::distance(l->transform()->position(), plan_.cameraPosition) - l->range;
         };
-        std::sort(points.begin(), points.end(), [&](const Light* a, const Light* b) { return reach(a) < reach(b); });
-        if (points.size() > Light::kMaxPointLights) points.resize(Light::kMaxPointLights);
+        std::sort(points_.begin(), points_.end(), [&](const Light* a, const Light* b) { return reach(a) < reach(b); });
+        if (points_.size() > Light::kMaxPointLights) points_.resize(Light::kMaxPointLights);
+    }
+
+    void SetFrameUniforms(const RenderSettings& look, const Light* sun) {
+        glUniformMatrix4fv(scene_->viewProj, 1, GL_FALSE, &plan_.viewProjection[0][0]);
+        glUniformMatrix4fv(scene_->shadow, 1, GL_FALSE, &plan_.shadowMatrix[0][0]);
+        glUniform1i(scene_->tex, 0);
+        glUniform1i(scene_->shadowMap, 1);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadowTex_);
+        glActiveTexture(GL_TEXTURE0);
+        glUniform1i(scene_->shadows, plan_.shadows ? 1 : 0);
+        glUniform1f(scene_->shadowStrength, std::clamp(look.shadowStrength, 0.0f, 1.0f));
+        // Without a sun the scene is lit from above by a soft default.
+        const Vector3 toSun = sun ? -glm::normalize(sun->transform()->forward()) : glm::normalize(Vector3{0.3f, 1, -0.4f});
+        const Vector3 sunColor = sun ? Rgb(sun->color, sun->intensity) : Vector3{0.8f};
+        glUniform3fv(scene_->sunDir, 1, &toSun[0]);
+        glUniform3fv(scene_->sunColor, 1, &sunColor[0]);
+        const Vector3 sky = Rgb(look.ambientSky, look.ambientIntensity), ground = Rgb(look.ambientGround, look.ambientIntensity);
+        glUniform3fv(scene_->ambSky, 1, &sky[0]);
+        glUniform3fv(scene_->ambGround, 1, &ground[0]);
+        glUniform3fv(scene_->camPos, 1, &plan_.cameraPosition[0]);
+        const Vector3 fog{look.fogStart, look.fogEnd, look.fog ? 1.0f : 0.0f};
+        glUniform3fv(scene_->fog, 1, &fog[0]);
+        const Vector3 fogColor = Rgb(look.fogColor);
+        glUniform3fv(scene_->fogColor, 1, &fogColor[0]);
+
+        if (points_.empty()) return;
+        const std::vector<const Light*>& points = points_;
         Vector4 pos[Light::kMaxPointLights] = {}, col[Light::kMaxPointLights] = {};
         for (std::size_t i = 0; i < points.size(); ++i) {
             pos[i] = Vector4(points[i]->transform()->position(), points[i]->range);
             col[i] = Vector4(Rgb(points[i]->color, points[i]->intensity), 1);
         }
-        glUniform4fv(scene_.pointPos, Light::kMaxPointLights, &pos[0][0]);
-        glUniform4fv(scene_.pointColor, Light::kMaxPointLights, &col[0][0]);
-        glUniform1i(scene_.pointCount, static_cast<int>(points.size()));
+        glUniform4fv(scene_->pointPos, Light::kMaxPointLights, &pos[0][0]);
+        glUniform4fv(scene_->pointColor, Light::kMaxPointLights, &col[0][0]);
+        glUniform1i(scene_->pointCount, static_cast<int>(points.size()));
     }
 
     void SetParticleFrameUniforms(const RenderSettings& look) {
@@ -622,14 +638,17 @@ private:
 
     // Back to the scene program, whose meshes read attributes 0..3 per vertex.
     void EndParticles() {
-        glUseProgram(scene_.id);
+        glUseProgram(scene_->id);
         for (GLuint i = 0; i < 4; ++i) glVertexAttribDivisor(i, 0);
     }
 
 
+    // At the far plane, where the depth buffer is still clear; leaves the
+    // scene program in use.
     void DrawSky(const RenderSettings& look, const Light* sun) {
         glUseProgram(sky_);
-        glDisable(GL_DEPTH_TEST);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
         glDisable(GL_BLEND);
         glDisable(GL_CULL_FACE);
         glDepthMask(GL_FALSE);
@@ -645,7 +664,8 @@ private:
         glUniform3fv(glGetUniformLocation(sky_, "uSunColor"), 1, &sunColor[0]);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         ++stats_.drawCalls;
-        glDepthMask(GL_TRUE);
+        glEnable(GL_CULL_FACE);
+        glUseProgram(scene_->id);
     }
 
     void DrawShadowMap() {
@@ -718,12 +738,12 @@ private:
     }
 
     void SetMaterial(const Material& m, GlContext& gl) {
-        glUniform4f(scene_.color, m.color.r, m.color.g, m.color.b, m.color.a);
-        glUniform3f(scene_.emission, m.emission.r, m.emission.g, m.emission.b);
-        glUniform1i(scene_.unlit, m.unlit ? 1 : 0);
-        glUniform1i(scene_.additive, m.blend == MaterialBlend::Additive ? 1 : 0);
+        glUniform4f(scene_->color, m.color.r, m.color.g, m.color.b, m.color.a);
+        glUniform3f(scene_->emission, m.emission.r, m.emission.g, m.emission.b);
+        glUniform1i(scene_->unlit, m.unlit ? 1 : 0);
+        glUniform1i(scene_->additive, m.blend == MaterialBlend::Additive ? 1 : 0);
         const Vector2 scale = m.mainTextureScale(), offset = m.mainTextureOffset();
-        glUniform4f(scene_.texST, scale.x, scale.y, offset.x, offset.y);
+        glUniform4f(scene_->texST, scale.x, scale.y, offset.x, offset.y);
         glBindTexture(GL_TEXTURE_2D, gl.textures().TextureFor(m.mainTexture()));
         if (m.blend == MaterialBlend::Additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
         else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -792,7 +812,9 @@ private:
         }
     }
 
-    SceneProgram scene_;
+    SceneProgram scenes_[2];                // without and with point lights
+    const SceneProgram* scene_ = &scenes_[0];  // the one this camera draws with
+    std::vector<const Light*> points_;      // the point lights this camera's scene shows
     ParticleProgram particle_;
     GLuint softDot_ = 0;
     std::vector<std::pair<float, ParticleInstance>> particleOrder_;  // view depth, quad
