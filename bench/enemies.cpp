@@ -8,7 +8,9 @@
 // most of these meet an enemy car's 20 m sensor in their first physics step:
 // the frame ends some 50-75 shots, and the bench adds them back between frames
 // (untimed; the counter `toppedUp` says how many a frame). Their removal, and
-// the robots' own shots, are part of the timed frame.
+// the robots' own shots, are part of the timed frame. The player's follow
+// camera stands where play puts it, so the crowd treats the enemies around the
+// player as in view.
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -37,6 +39,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
 #include "platform/store/MemoryPrefsStore.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/Image.h"
@@ -112,7 +115,10 @@ public:
         gm->Heliplayer = Make("Heli", root);
         gm->carPlayer = Make("Car", root);
         gm->dinoPlayer = Make("Dino", root);
-        gm->mainCamera = Make("MainCamera", root);
+        // The follow camera's place behind the robot: enemies near the player
+        // are near a camera, as in play (the crowd steps those at full rate).
+        gm->mainCamera = Make("MainCamera", root, {0, 4, -9});
+        gm->mainCamera->AddComponent<Camera>();
         for (int i = 0; i < 3; ++i) gm->canvas.push_back(Make("Canvas", root));
         gm->healthbar = Make("HealthBar", root)->AddComponent<Image>();
         gm->playerHealth = 1.0e12f;  // the player outlives every shot
@@ -227,6 +233,8 @@ void BM_EnemyLevelFrame(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(level.engine->objectCount());
     state.counters["roots"] = static_cast<double>(level.engine->SceneRoots().size());
 }
-BENCHMARK(BM_EnemyLevelFrame)->Unit(benchmark::kMicrosecond);
+// A fixed run of 10 s of play, so every run times the same frames (the cars
+// close in and stop in range as it goes on).
+BENCHMARK(BM_EnemyLevelFrame)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
