@@ -1,6 +1,11 @@
 // One physics step of a busy city block: 300 bodies tumbling among 200
 // static boxes, with 60 trigger volumes. Bodies are thrown back up every
 // 100 steps (outside the timing) so that the world never falls asleep.
+// BM_PhysicsStepOpenField: the wide world of ../shared/peer (PeerPhysics):
+// a 400 m floor, 200 tall blocks, 60 trigger spheres and 300 balls thrown
+// across it at up to 15 m/s, stepped at 50 Hz.
+#include <memory>
+
 #include <benchmark/benchmark.h>
 
 #include "platform/core/Engine.h"
@@ -69,5 +74,59 @@ void BM_PhysicsStep(benchmark::State& state) {
     state.counters["pairs"] = static_cast<double>(world.ContactPairs().size());
 }
 BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMicrosecond);
+
+struct OpenField {
+    Engine engine;
+
+    OpenField() {
+        engine.log().SetEchoEnabled(false);
+        Random& rnd = engine.random();
+        GameObject* floor = engine.CreateGameObject("Floor");
+        floor->transform().SetPosition({0, -1, 0});
+        floor->AddComponent<BoxCollider>()->size = {400, 2, 400};
+        for (int i = 0; i < 200; ++i) {
+            GameObject* b = engine.CreateGameObject("Block");
+            b->transform().SetPosition({(i % 20) * 20.0f - 190, 10, (i / 20) * 40.0f - 180});
+            b->AddComponent<BoxCollider>()->size = {10, 20, 10};
+        }
+        for (int i = 0; i < 60; ++i) {
+            GameObject* t = engine.CreateGameObject("Zone");
+            t->transform().SetPosition({rnd.Range(-190.0f, 190.0f), 2, rnd.Range(-190.0f, 190.0f)});
+            auto* sphere = t->AddComponent<SphereCollider>();
+            sphere->radius = 6;
+            sphere->isTrigger = true;
+        }
+        for (int i = 0; i < 300; ++i) {
+            GameObject* go = engine.CreateGameObject("Ball");
+            go->transform().SetPosition({rnd.Range(-190.0f, 190.0f), rnd.Range(1.0f, 20.0f), rnd.Range(-190.0f, 190.0f)});
+            go->AddComponent<SphereCollider>()->radius = 0.5f;
+            go->AddComponent<Rigidbody>()->velocity = {rnd.Range(-15.0f, 15.0f), 0, rnd.Range(-15.0f, 15.0f)};
+        }
+    }
+};
+
+void BM_PhysicsStepOpenField(benchmark::State& state) {
+    const float step = 0.02f;
+    std::unique_ptr<OpenField> field;
+    PhysicsWorld* world = nullptr;
+    auto fresh = [&] {
+        field.reset();
+        field = std::make_unique<OpenField>();
+        world = &field->engine.System<PhysicsWorld>();
+        for (int i = 0; i < 50; ++i) world->OnFixedStep(step);  // the balls land
+    };
+    fresh();
+    int n = 0;
+    for (auto _ : state) {
+        world->OnFixedStep(step);
+        if (++n % 500 == 0) {  // a fresh field now and then, as the peer's run measures 500 steps
+            state.PauseTiming();
+            fresh();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["pairs"] = static_cast<double>(world->ContactPairs().size());
+}
+BENCHMARK(BM_PhysicsStepOpenField)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // What the physics module's sources share: the Bullet side of colliders and
 // bodies, and conversions between GLM and Bullet maths. Not for game code.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -73,8 +74,10 @@ struct ColliderProxy {
     bool solidChild = false;                    // part of body's compound shape
     btTransform relative;                       // pose in the body's frame (solid children)
     bool trigger = false;                       // isTrigger when homed
+    bool waiting = false;                       // not in Bullet until homed (PhysicsWorld::HomeWaiting)
     Vector3 lastPosition{0};
     Quaternion lastRotation{1, 0, 0, 0};
+    std::uint64_t pairedIn = 0;  // the last build of the world's pairs that had it in one
 };
 
 struct BodyProxy {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 
@@ -95,12 +96,45 @@ struct PairFilter : btOverlapFilterCallback {
     }
 };
 
+// Bullet's pair cache, knowing how many pairs each proxy is in: a body or
+// collider leaving the world while it overlaps nothing (a shot in flight)
+// skips the two walks over every pair of the world that its removal makes.
+struct PairCache : btHashedOverlappingPairCache {
+    std::unordered_map<const btBroadphaseProxy*, int> pairsOf;
+
+    void Count(const btBroadphaseProxy* p, int d) {
+        auto it = pairsOf.try_emplace(p, 0).first;
+        if ((it->second += d) <= 0) pairsOf.erase(it);
+    }
+    bool InAnyPair(const btBroadphaseProxy* p) const { return pairsOf.count(p) != 0; }
+
+    btBroadphasePair* addOverlappingPair(btBroadphaseProxy* p0, btBroadphaseProxy* p1) override {
+        const int before = getNumOverlappingPairs();
+        btBroadphasePair* pair = btHashedOverlappingPairCache::addOverlappingPair(p0, p1);
+        if (getNumOverlappingPairs() != before) Count(p0, 1), Count(p1, 1);
+        return pair;
+    }
+    void* removeOverlappingPair(btBroadphaseProxy* p0, btBroadphaseProxy* p1, btDispatcher* dispatcher) override {
+        const int before = getNumOverlappingPairs();
+        void* info = btHashedOverlappingPairCache::removeOverlappingPair(p0, p1, dispatcher);
+        if (getNumOverlappingPairs() != before) Count(p0, -1), Count(p1, -1);
+        return info;
+    }
+    void cleanProxyFromPairs(btBroadphaseProxy* p, btDispatcher* dispatcher) override {
+        if (InAnyPair(p)) btHashedOverlappingPairCache::cleanProxyFromPairs(p, dispatcher);
+    }
+    void removeOverlappingPairsContainingProxy(btBroadphaseProxy* p, btDispatcher* dispatcher) override {
+        if (InAnyPair(p)) btHashedOverlappingPairCache::removeOverlappingPairsContainingProxy(p, dispatcher);
+    }
+};
+
 }  // namespace
 
 struct PhysicsWorld::Bullet {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    PairCache pairCache;
+    btDbvtBroadphase broadphase{&pairCache};
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
@@ -262,6 +296,16 @@ Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int childInd
     return nullptr;
 }
 
+Rigidbody* PhysicsWorld::BodyOf(const Collider& c) {
+    if (c.proxy_) {
+        if (c.proxy_->body) return c.proxy_->body->rb;
+        // Scenery at the root stays scenery until a body joins its object
+        // (AddBody rehomes it) or it is given a parent.
+        if (!c.transform()->parent()) return nullptr;
+    }
+    return c.attachedRigidbody();
+}
+
 // ---- Membership ------------------------------------------------------------------
 
 void PhysicsWorld::AddCollider(Collider& c) {
@@ -280,6 +324,7 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
     SendExits(c);
     if (!c.proxy_) return;  // an exit handler already took it out
     Unhome(c);
+    if (c.proxy_->waiting) std::erase(waiting_, &c);
     // The list is in creation order: found by halving, not by a walk.
     auto at = std::lower_bound(colliders_.begin(), colliders_.end(), &c, [](Collider* a, Collider* b) {
         return a->creationOrder() < b->creationOrder();
@@ -364,11 +409,32 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     if (px->inWorld) bt_->world.removeRigidBody(px->body.get());
     bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), &rb), bodies_.end());
     delete px;
-    for (Collider* c : moved) Home(*c);
+    for (Collider* c : moved) {
+        if (c->gameObject()->activeInHierarchy()) {
+            Home(*c);
+        } else {
+            // Its object is switching off or going away (a shot removed whole):
+            // the collider leaves next, so it is not built as scenery now; it
+            // is homed before the next step or query if it stays after all.
+            c->proxy_->waiting = true;
+            waiting_.push_back(c);
+        }
+    }
+}
+
+void PhysicsWorld::HomeWaiting() {
+    if (waiting_.empty()) return;
+    const std::vector<Collider*> waiting = waiting_;  // Home takes each off the list
+    for (Collider* c : waiting)
+        if (c->proxy_ && c->proxy_->waiting) Home(*c);
 }
 
 void PhysicsWorld::Home(Collider& c) {
     ColliderProxy& px = *c.proxy_;
+    if (px.waiting) {
+        px.waiting = false;
+        std::erase(waiting_, &c);
+    }
     Rigidbody* rb = c.isCharacterController() ? nullptr : c.attachedRigidbody();
     BodyProxy* body = rb ? rb->proxy_ : nullptr;
     px.body = body;
@@ -507,6 +573,7 @@ void PhysicsWorld::RebuildBody(BodyProxy& b) {
 // ---- The step ------------------------------------------------------------------
 
 void PhysicsWorld::CheckColliders(float step) {
+    HomeWaiting();
     // A collider whose body, trigger flag or shape changed is taken out and put back.
     std::vector<Collider*> rehome;
     std::vector<Ref<Collider>> moving;  // to another body or to/from trigger: contacts end
@@ -516,7 +583,11 @@ void PhysicsWorld::CheckColliders(float step) {
         // A collider on its body's own object keeps that body until one of them leaves
         // (AddBody and RemoveBody rehome it); others may have been reparented.
         BodyProxy* body = px.body;
-        if (!(body && body->rb->gameObject() == c->gameObject())) {
+        // A root object's collider gains or loses a body only as bodies come
+        // and go on its own object (AddBody and RemoveBody rehome it) or when
+        // it is given a parent.
+        const bool settled = body ? body->rb->gameObject() == c->gameObject() : !c->transform()->parent();
+        if (!settled) {
             Rigidbody* rb = c->isCharacterController() ? nullptr : c->attachedRigidbody();
             body = rb ? rb->proxy_ : nullptr;
         }
@@ -681,6 +752,7 @@ void PhysicsWorld::OnFixedStep(float step) {
 }
 
 void PhysicsWorld::PrepareQueries() {
+    HomeWaiting();
     if (aabbsStale_) {
         bt_->world.updateAabbs();
         aabbsStale_ = false;
@@ -696,17 +768,21 @@ Vector3 PhysicsWorld::VelocityOf(const Collider& c) const {
 }
 
 void PhysicsWorld::UpdateContacts() {
-    // Touching points of this step, one record each, sorted by pair key (stable:
-    // a pair's points keep Bullet's order) and compared with the previous
-    // step's pairs in one walk. The scratch lists and each pair's contact list
-    // keep their storage from step to step, so a steady scene allocates nothing.
-    std::vector<PointRecord>& points = pointScratch_;
+    // Touching points of this step, as runs of one manifold's points on one
+    // pair of colliders, sorted by pair key (stable: a pair's points keep
+    // Bullet's order) and compared with the previous step's pairs in one walk.
+    // The scratch lists and each pair's contact list keep their storage from
+    // step to step, so a steady scene allocates nothing.
+    std::vector<PointRun>& runs = runScratch_;
+    std::vector<RawContact>& points = contactScratch_;
+    runs.clear();
     points.clear();
     btDispatcher& dispatcher = *bt_->world.getDispatcher();
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         const int count = m->getNumContacts();
+        const std::size_t manifoldRuns = runs.size();  // runs of this manifold start here
         for (int j = 0; j < count; ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
             Collider* c0 = ColliderOf(m->getBody0(), pt.m_index0);
@@ -715,24 +791,23 @@ void PhysicsWorld::UpdateContacts() {
             const bool trigger = c0->proxy_->trigger || c1->proxy_->trigger;
             if (pt.getDistance() > (trigger ? kTriggerTouch : kSolidTouch)) continue;
             const bool swap = c1->creationOrder() < c0->creationOrder();
-            PointRecord r{};
-            r.a = swap ? c1 : c0;
-            r.b = swap ? c0 : c1;
-            r.key = PairKey{r.a->creationOrder(), r.b->creationOrder()};
-            r.trigger = trigger;
-            if (!trigger) {
-                // Bullet's normal points from body 1 towards body 0.
-                r.contact.distance = pt.getDistance();
-                r.contact.onA = FromBt(swap ? pt.getPositionWorldOnB() : pt.getPositionWorldOnA());
-                r.contact.onB = FromBt(swap ? pt.getPositionWorldOnA() : pt.getPositionWorldOnB());
-                const Vector3 n = FromBt(pt.m_normalWorldOnB);
-                r.contact.normal = swap ? -n : n;
-            }
-            points.push_back(r);
+            Collider* a = swap ? c1 : c0;
+            Collider* b = swap ? c0 : c1;
+            const PairKey key{a->creationOrder(), b->creationOrder()};
+            if (runs.size() == manifoldRuns || !(runs.back().key == key))
+                runs.push_back(PointRun{key, a, b, trigger, static_cast<std::uint32_t>(points.size()), 0});
+            if (trigger) continue;
+            // Bullet's normal points from body 1 towards body 0.
+            RawContact& rc = points.emplace_back();
+            rc.distance = pt.getDistance();
+            rc.onA = FromBt(swap ? pt.getPositionWorldOnB() : pt.getPositionWorldOnA());
+            rc.onB = FromBt(swap ? pt.getPositionWorldOnA() : pt.getPositionWorldOnB());
+            const Vector3 n = FromBt(pt.m_normalWorldOnB);
+            rc.normal = swap ? -n : n;
+            ++runs.back().count;
         }
     }
-    std::stable_sort(points.begin(), points.end(),
-                     [](const PointRecord& x, const PointRecord& y) { return x.key < y.key; });
+    std::stable_sort(runs.begin(), runs.end(), [](const PointRun& x, const PointRun& y) { return x.key < y.key; });
 
     std::vector<std::pair<PairKey, Pair>>& next = pairScratch_;
     next.clear();
@@ -742,12 +817,14 @@ void PhysicsWorld::UpdateContacts() {
     std::vector<PairKey> stays = std::move(stayScratch_);
     enters.clear();
     stays.clear();
-    std::vector<Pair> exits;
+    std::vector<Pair> exits = std::move(exitScratch_);
+    exits.clear();
+    const std::uint64_t build = ++pairsBuild_;
     std::size_t o = 0;
-    for (std::size_t i = 0; i < points.size();) {
-        const PointRecord& first = points[i];
+    for (std::size_t i = 0; i < runs.size();) {
+        const PointRun& first = runs[i];
         std::size_t end = i + 1;
-        while (end < points.size() && points[end].key == first.key) ++end;
+        while (end < runs.size() && runs[end].key == first.key) ++end;
         while (o < pairs_.size() && pairs_[o].first < first.key) exits.push_back(std::move(pairs_[o++].second));
         if (o < pairs_.size() && pairs_[o].first == first.key) {
             stays.push_back(first.key);
@@ -763,7 +840,11 @@ void PhysicsWorld::UpdateContacts() {
         pair.relativeVelocity = VelocityOf(*first.b) - VelocityOf(*first.a);
         pair.contacts.clear();
         if (!first.trigger)
-            for (std::size_t k = i; k < end; ++k) pair.contacts.push_back(points[k].contact);
+            for (std::size_t k = i; k < end; ++k)
+                pair.contacts.insert(pair.contacts.end(), points.begin() + runs[k].first,
+                                     points.begin() + runs[k].first + runs[k].count);
+        first.a->proxy_->pairedIn = build;
+        first.b->proxy_->pairedIn = build;
         i = end;
     }
     while (o < pairs_.size()) exits.push_back(std::move(pairs_[o++].second));
@@ -777,8 +858,10 @@ void PhysicsWorld::UpdateContacts() {
             Deliver(*pair, phase);
         }
     for (const Pair& pair : exits) Deliver(pair, 2);
+    exits.clear();
     enterScratch_ = std::move(enters);
     stayScratch_ = std::move(stays);
+    exitScratch_ = std::move(exits);
 }
 
 PhysicsWorld::Pair* PhysicsWorld::FindPair(const PairKey& key) {
@@ -788,11 +871,14 @@ PhysicsWorld::Pair* PhysicsWorld::FindPair(const PairKey& key) {
 }
 
 void PhysicsWorld::SendExits(Collider& c) {
+    if (c.proxy_->pairedIn != pairsBuild_) return;  // in no pair now
+    c.proxy_->pairedIn = 0;                          // nor after this
+    // Keys name colliders by creation order, so the walk reads no collider.
+    const std::uint64_t order = c.creationOrder();
     std::vector<Pair> ended;
     std::erase_if(pairs_, [&](auto& entry) {
-        Pair& pair = entry.second;
-        if (pair.a.get() != &c && pair.b.get() != &c) return false;
-        ended.push_back(std::move(pair));
+        if (entry.first.lo != order && entry.first.hi != order) return false;
+        ended.push_back(std::move(entry.second));
         return true;
     });
     for (const Pair& pair : ended) Deliver(pair, 2);
@@ -827,7 +913,7 @@ bool PhysicsWorld::HasReceivers(Collider& self, Behaviour::ContactHook kind) con
     GameObject* own = self.gameObject();
     for (const auto& comp : own->components())
         if (comp->handlesContact(kind)) return true;
-    Rigidbody* rb = self.proxy_ && self.proxy_->body ? self.proxy_->body->rb : self.attachedRigidbody();
+    Rigidbody* rb = BodyOf(self);
     if (rb && rb->gameObject() != own)
         for (const auto& comp : rb->gameObject()->components())
             if (comp->handlesContact(kind)) return true;
@@ -844,7 +930,7 @@ void PhysicsWorld::DeliverSide(Collider& self, Collider& other, bool trigger, co
     GameObject* own = self.gameObject();
     for (const auto& comp : own->components())
         if (comp->handlesContact(kind)) receivers.emplace_back(comp.get());
-    Rigidbody* rb = self.proxy_ && self.proxy_->body ? self.proxy_->body->rb : self.attachedRigidbody();
+    Rigidbody* rb = BodyOf(self);
     if (rb && rb->gameObject() != own)
         for (const auto& comp : rb->gameObject()->components())
             if (comp->handlesContact(kind)) receivers.emplace_back(comp.get());
@@ -870,7 +956,7 @@ void PhysicsWorld::DeliverSide(Collider& self, Collider& other, bool trigger, co
     } else {
         Collision col;
         col.collider = &other;
-        Rigidbody* otherRb = other.proxy_ && other.proxy_->body ? other.proxy_->body->rb : other.attachedRigidbody();
+        Rigidbody* otherRb = BodyOf(other);
         col.rigidbody = otherRb;
         col.gameObject = otherRb ? otherRb->gameObject() : other.gameObject();
         col.transform = &col.gameObject->transform();

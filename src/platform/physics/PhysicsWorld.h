@@ -146,6 +146,7 @@ private:
     void Home(Collider& c);        // puts c into the Bullet world where it belongs
     void Unhome(Collider& c);      // takes it out again (no events)
     void RebuildBody(BodyProxy& body);
+    void HomeWaiting();            // homes the colliders RemoveBody left waiting
     void SyncBeforeStep(float step);
     void WriteBackAfterStep(float step);
     void CheckColliders(float step);
@@ -154,6 +155,8 @@ private:
     void Deliver(const Pair& pair, int phase);  // 0 enter, 1 stay, 2 exit
     // Whether a component of the collider's object or of its body's object may take the hook.
     bool HasReceivers(Collider& self, Behaviour::ContactHook kind) const;
+    // The body a collider's contacts are delivered to (as its proxy knows it).
+    static Rigidbody* BodyOf(const Collider& c);
     void DeliverSide(Collider& self, Collider& other, bool trigger, const Vector3& relativeVelocity,
                      const std::vector<RawContact>& contacts, bool selfIsA, int phase);
     std::vector<Ref<Behaviour>> receiverScratch_[3];  // per phase, reused
@@ -165,20 +168,27 @@ private:
     Vector3 gravity_{0, -9.81f, 0};
     std::vector<Collider*> colliders_;  // in the world, in creation order
     std::vector<Rigidbody*> bodies_;
+    std::vector<Collider*> waiting_;  // left their body with their object switching off
     std::vector<std::pair<PairKey, Pair>> pairs_;  // sorted by key
     Pair* FindPair(const PairKey& key);
-    // One touching point of a step, before the points are grouped into pairs.
-    struct PointRecord {
+    // Touching points of a step that follow one another in one Bullet manifold
+    // and belong to the same pair of colliders, before they are grouped into pairs.
+    struct PointRun {
         PairKey key;
         Collider* a;
         Collider* b;
         bool trigger;
-        RawContact contact;
+        std::uint32_t first, count;  // in contactScratch_ (solid pairs only)
     };
     // Storage reused from step to step by UpdateContacts.
-    std::vector<PointRecord> pointScratch_;
+    std::vector<PointRun> runScratch_;
+    std::vector<RawContact> contactScratch_;
+    // Each build of pairs_ is numbered; a collider proxy keeps the number of the
+    // last build that put it into a pair, so one in no pair ends nothing.
+    std::uint64_t pairsBuild_ = 0;
     std::vector<std::pair<PairKey, Pair>> pairScratch_;
     std::vector<PairKey> enterScratch_, stayScratch_;
+    std::vector<Pair> exitScratch_;
     std::uint64_t stepCount_ = 0;
     bool aabbsStale_ = false;
     friend class CharacterController;
