@@ -24,6 +24,11 @@ int CountTree(const Transform& t) {
     return n;
 }
 
+// Template files read while counting, handed to the builders that load those
+// templates later in the same load, so no file is parsed twice. The
+// outermost builder owns them while it steps; templates load inside its step.
+thread_local std::unordered_map<std::string, json>* tParsedTemplates = nullptr;
+
 int CountObjects(const json& node) {
     int n = 1;
     if (node.is_object())
@@ -123,6 +128,16 @@ float SceneBuilder::progress() const {
 }
 
 bool SceneBuilder::Step(int objectBudget) {
+    struct Handoff {
+        explicit Handoff(std::unordered_map<std::string, json>& own)
+            : outermost(tParsedTemplates == nullptr) {
+            if (outermost) tParsedTemplates = &own;
+        }
+        ~Handoff() {
+            if (outermost) tParsedTemplates = nullptr;
+        }
+        bool outermost;
+    } handoff(parsedTemplates_);
     if (stage_ == Stage::Parse) Parse();
     while (stage_ == Stage::Build && objectBudget > 0 && !stack_.empty()) {
         Pending p = std::move(stack_.back());
@@ -165,13 +180,18 @@ void SceneBuilder::AddFaultLine(const std::string& line) {
 
 void SceneBuilder::Parse() {
     stage_ = Stage::Build;
-    if (!ReadJsonFile(file_, shown_, doc_, faults_)) {
+    auto parsed = tParsedTemplates ? tParsedTemplates->find(file_.string()) : decltype(tParsedTemplates->end()){};
+    if (tParsedTemplates && parsed != tParsedTemplates->end()) {
+        doc_ = std::move(parsed->second);
+        tParsedTemplates->erase(parsed);
+    } else if (!ReadJsonFile(file_, shown_, doc_, faults_)) {
         Finish();
         return;
     }
     if (kind_ == Kind::Template) {
         stack_.push_back({&doc_, nullptr, "", "root"});
         totalUnits_ = CountObjects(doc_) + 1;
+        if (!CountFits()) Finish();
         return;
     }
     if (!doc_.is_object()) {
@@ -192,6 +212,135 @@ void SceneBuilder::Parse() {
         stack_.push_back({&(*roots)[i], nullptr, "", "root " + std::to_string(i)});
         totalUnits_ += CountObjects((*roots)[i]);
     }
+    if (!CountFits()) Finish();
+}
+
+// ---- Counting before building ------------------------------------------------------
+
+namespace {
+
+// Counts stop just past the limit, so sums of huge templates stay in range.
+constexpr long long kCountCap = static_cast<long long>(kMaxObjectsPerFile) + 1;
+long long Capped(long long n) { return std::min(n, kCountCap); }
+
+const std::string* CopiedTemplate(const json& node) {
+    if (!node.is_object()) return nullptr;
+    auto it = node.find("prefab");
+    return it != node.end() && it->is_string() && !it->get_ref<const std::string&>().empty()
+               ? &it->get_ref<const std::string&>()
+               : nullptr;
+}
+
+const json* ChildList(const json& node) {
+    if (!node.is_object()) return nullptr;
+    auto it = node.find("children");
+    return it != node.end() && it->is_array() ? &*it : nullptr;
+}
+
+}  // namespace
+
+bool SceneBuilder::CountFits() {
+    long long total = 0;
+    bool reported = false;
+    if (kind_ == Kind::Template)
+        CountNode(doc_, "", total, reported);
+    else
+        for (const json& root : doc_["roots"]) {
+            CountNode(root, "", total, reported);
+            if (reported) break;
+        }
+    return !reported;
+}
+
+// Adds the objects of `node` and below (a copy counted whole) to `total` in
+// build order; the first object that takes the file past the limit is the
+// fault's place.
+void SceneBuilder::CountNode(const json& node, const std::string& parentPath, long long& total, bool& reported) {
+    const std::string* copied = CopiedTemplate(node);
+    std::string name = copied ? *copied : "?";
+    const auto named = node.is_object() ? node.find("name") : node.end();
+    if (node.is_object() && named != node.end() && named->is_string())
+        name = named->get<std::string>();
+    else if (kind_ == Kind::Template && parentPath.empty())
+        name = defaultRootName_;
+    const std::string path = parentPath + "/" + name;
+    const long long own = copied ? TemplateSize(*copied, 0) : 1;
+    total = Capped(total + own + ModelParts(node));
+    if (total > kMaxObjectsPerFile) {
+        reported = true;
+        const std::string made =
+            own >= kCountCap ? "more than " + std::to_string(kMaxObjectsPerFile) : std::to_string(own);
+        Fault(path, "more than " + std::to_string(kMaxObjectsPerFile) +
+                        " objects (template copies and model parts counted whole) from here on" +
+                        (copied ? ": the copy of template '" + *copied + "' makes " + made + " by itself"
+                                : std::string()) +
+                        "; nothing is built");
+        return;
+    }
+    if (const json* children = ChildList(node))
+        for (const json& c : *children) {
+            CountNode(c, path, total, reported);
+            if (reported) return;
+        }
+}
+
+long long SceneBuilder::ModelParts(const json& node) {
+    if (!node.is_object()) return 0;
+    auto it = node.find("model");
+    if (it == node.end() || !it->is_string()) return 0;
+    try {
+        const Model& model = engine_.System<Assets>().Get<Model>("model", it->get<std::string>());
+        long long n = 0;
+        for (const json& part : model.objects) n = Capped(n + CountObjects(part));
+        return n;
+    } catch (const std::exception&) {
+        return 0;  // the build names the fault
+    }
+}
+
+// The objects one copy of template `name` makes: the loaded template's, or
+// counted in its file without building it. What cannot be counted (a missing
+// or broken file, nesting too deep, a template inside itself) counts as one
+// object: building it names the fault.
+long long SceneBuilder::TemplateSize(const std::string& name, int depth) {
+    if (auto it = countedSizes_.find(name); it != countedSizes_.end()) return it->second;
+    Assets& assets = engine_.System<Assets>();
+    long long size = 1;
+    if (assets.IsLoaded("prefab", name)) {
+        try {
+            size = CountTree(assets.Get<GameObject>("prefab", name).transform());
+        } catch (const std::exception&) {
+        }
+    } else if (IsPlainName(name) && depth < kMaxTemplateNesting &&
+               std::find(counting_.begin(), counting_.end(), name) == counting_.end()) {
+        const std::filesystem::path file = assets.dataDir() / "prefabs" / (name + ".json");
+        std::unordered_map<std::string, json>& parsed = tParsedTemplates ? *tParsedTemplates : parsedTemplates_;
+        auto it = parsed.find(file.string());
+        std::vector<std::string> ignored;
+        json doc;
+        if (it != parsed.end() || ReadJsonFile(file, name, doc, ignored)) {
+            if (it == parsed.end()) it = parsed.emplace(file.string(), std::move(doc)).first;
+            counting_.push_back(name);
+            size = CountInFile(it->second, depth + 1);
+            counting_.pop_back();
+        }
+    } else {
+        return size;  // not remembered: another way to it may count it whole
+    }
+    size = Capped(size);
+    countedSizes_.emplace(name, size);
+    return size;
+}
+
+long long SceneBuilder::CountInFile(const json& node, int depth) {
+    const std::string* copied = CopiedTemplate(node);
+    long long n = Capped((copied ? TemplateSize(*copied, depth) : 1) + ModelParts(node));
+    if (const json* children = ChildList(node))
+        for (const json& c : *children) {
+            if (n >= kCountCap) break;
+            n = Capped(n + CountInFile(c, depth));
+        }
+    return n;
 }
 
 void SceneBuilder::BuildOne(const Pending& p) {

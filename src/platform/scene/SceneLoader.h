@@ -43,7 +43,11 @@
 // Limits, each a named fault: a template copies templates (which copy
 // templates...) at most kMaxTemplateNesting deep, and one file builds at most
 // kMaxObjectsPerFile objects, the objects of every template copy and model
-// part in it included, so one copy of a template never makes more.
+// part in it included, so one copy of a template never makes more. The count
+// comes first, before anything is built: each template's size once (from the
+// loaded template, or counted in its file without building it), times its
+// copies; a file past the limit builds nothing and names the object (and the
+// template copy) that takes it past.
 //
 // Every fault is reported, each as "FILE: /Object/Path: Type.field: what".
 // A file with faults loads nothing: the tree is built outside the scene, and on
@@ -119,6 +123,12 @@ private:
     enum class Stage { Parse, Build, Fixups, Done };
 
     void Parse();
+    // Counts what the parsed file would build; false (with the fault) past the limit.
+    bool CountFits();
+    void CountNode(const json& node, const std::string& parentPath, long long& total, bool& reported);
+    long long TemplateSize(const std::string& name, int depth);
+    long long ModelParts(const json& node);
+    long long CountInFile(const json& node, int depth);
     void BuildOne(const Pending& p);
     void ReadTransform(const json& node, GameObject& go, const std::string& path);
     void ReadComponents(const json& list, GameObject& go, const std::string& path);
@@ -146,6 +156,12 @@ private:
     std::unique_ptr<Context> context_;
     long long objects_ = 0;  // built so far, copies counted whole
     std::unordered_map<std::string, int> templateSizes_;
+    // Templates' sizes as counted before building (capped just past the limit),
+    // and the ones being counted now (a template inside itself counts once).
+    std::unordered_map<std::string, long long> countedSizes_;
+    std::vector<std::string> counting_;
+    // Template files read while counting, by path, until their templates load.
+    std::unordered_map<std::string, json> parsedTemplates_;
     int totalUnits_ = 1;
     int doneUnits_ = 0;
 };

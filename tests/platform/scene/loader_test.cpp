@@ -199,7 +199,22 @@ const LimitCase kLimitCases[] = {
          }
          return std::string(R"({"roots": [{"name": "Top", "children": [{"prefab": "D24"}]}]})");
      },
-     "more than 200000 objects"},
+     "scenes/Big.json: /Top/D24: more than 200000 objects (template copies and model parts counted whole) from here "
+     "on: the copy of template 'D24' makes more than 200000 by itself; nothing is built"},
+    // One template of 1,000 objects copied 250 times: each copy fits, the
+    // 200th takes the file past the limit.
+    {"ManyCopiesAddUpPastTheLimit",
+     [](const std::filesystem::path& prefabs) {
+         std::string parts;
+         for (int i = 0; i < 999; ++i) parts += std::string(i ? "," : "") + R"({"name": "P"})";
+         WriteText(prefabs / "Block.json", R"({"children": [)" + parts + "]}");
+         std::string copies;
+         for (int i = 0; i < 250; ++i)
+             copies += std::string(i ? "," : "") + R"({"prefab": "Block", "name": "C)" + std::to_string(i) + R"("})";
+         return R"({"roots": [{"name": "Top", "children": [)" + copies + "]}]}";
+     },
+     "scenes/Big.json: /Top/C199: more than 200000 objects (template copies and model parts counted whole) from here "
+     "on: the copy of template 'Block' makes 1000 by itself; nothing is built"},
 };
 
 class LoaderLimits : public ::testing::TestWithParam<LimitCase> {};
@@ -219,6 +234,9 @@ TEST_P(LoaderLimits, AreNamedFaultsAndLeaveNothing) {
     EXPECT_THAT(r.faults, ::testing::Contains(HasSubstr(c.fault)));
     // The scene's own fault names the copy that could not be made.
     EXPECT_THAT(r.faults, ::testing::Contains(::testing::StartsWith("scenes/Big.json: /")));
+    // The count comes before the building: nothing past the limit was made
+    // and thrown away (a template copied whole stays cached, no more).
+    EXPECT_LT(engine.objectCount(), 1100u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, LoaderLimits, ::testing::ValuesIn(kLimitCases),
