@@ -671,6 +671,8 @@ def game_scene():
         "spawnPoints": {"ref": "/Outskirts/SpawnPoints"}, "enemies": [{"prefab": "EnemyRobot"}],
         "levelcompletesound": {"ref": "/Systems/LevelCompleteSound"}, "levelfailedsound": {"ref": "/Systems/LevelFailedSound"},
         "levelKey": "Level", "classicOnly": True},
+        "HelicopterControlPanel": {"controller": {"ref": "/Player/HeliSlot/HelicopterPlayer",
+                                                  "component": "HelicopterController"}},
         "UIManager": {"levelKey": "Level", "unlockKey": "UnlockLevel", "lastLevel": ALT_LEVELS - 1, "playScene": "GameScene",
                       "missile": [{"ref": "/Player/RobotSlot/RobotPlayer/MissilePod"},
                                   {"ref": "/Player/CarSlot/CarPlayer/MissilePod"}]}}

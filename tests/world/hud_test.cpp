@@ -7,6 +7,7 @@
 #include "platform/core/Time.h"
 #include "platform/input/InputSystem.h"
 #include "platform/kits/minimap/TouchButton.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/kits/weapons/MissileLauncher.h"
 #include "platform/ui/PointerHandler.h"
 #include "platform/ui/RectTransform.h"
@@ -162,6 +163,65 @@ TEST_F(Hud, EscapeAndStartPauseAndResume) {
         EXPECT_EQ(HookFailures(), "");
         engine.ClearScene();
     }
+}
+
+// A level flown from its start as the helicopter: the switch finds the
+// helicopter canvas's ROBOT button and hides it (no way back to the robot),
+// and the canvas's UP and DOWN buttons fly the helicopter.
+TEST_F(Hud, AHelicopterLevelHidesTheWayBackAndFliesOnTheUpAndDownButtons) {
+    Play(modes::classic, 0);
+    GameManager& gm = *GameManager::instance;
+    gm.playerHealth = 1.0e9f;
+    Press("/HUD/LevelInfoPanel/Close");
+    gm.HeliMode();
+    Seconds(4.0f);  // the robot's landing would be over
+    GameObject* heli = At("/Player/HeliSlot/HelicopterPlayer");
+    EXPECT_EQ(gm.activePlayer.get(), heli);
+    EXPECT_TRUE(heli->activeInHierarchy());
+    EXPECT_FALSE(gm.robotPlayer->activeInHierarchy());
+    EXPECT_FALSE(Shown("/HUD/HeliCanvas/Controls/Panel/ToRobot"));
+    EXPECT_EQ(HookFailures(), "");
+
+    auto& events = engine.System<EventSystem>();
+    auto hold = [&](const char* button, float seconds) {
+        const Vector2 at = At(std::string("/HUD/HeliCanvas/Controls/Panel/") + button)
+                               ->GetComponent<RectTransform>()->ScreenRect().center();
+        GameObject* hit = events.Raycast(at);
+        ASSERT_TRUE(hit);
+        ASSERT_EQ(EventSystem::FindHandler(hit, PointerEvent::Down)->Path(), std::string("/HUD/HeliCanvas/Controls/Panel/") + button);
+        events.PointerDown(0, at);
+        Seconds(seconds);
+        events.PointerUp(0, at);
+    };
+    const float start = heli->transform().position().y;
+    hold("Up", 1.5f);
+    const float up = heli->transform().position().y;
+    EXPECT_GT(up, start + 3.0f) << "UP climbs";
+    Seconds(1.0f);  // the climb eases out
+    const float held = heli->transform().position().y;
+    EXPECT_GE(held, up);
+    Seconds(1.0f);
+    EXPECT_NEAR(heli->transform().position().y, held, 0.5f) << "let go, it hovers";
+    hold("Down", 1.0f);
+    EXPECT_LT(heli->transform().position().y, held - 2.0f) << "DOWN sinks";
+    EXPECT_EQ(HookFailures(), "");
+}
+
+// Changed into the helicopter by its button, the robot stays a press away.
+TEST_F(Hud, TheHelicopterChangedIntoKeepsItsRobotButton) {
+    Play(modes::classic, 0);
+    GameManager& gm = *GameManager::instance;
+    gm.playerHealth = 1.0e9f;
+    Press("/HUD/LevelInfoPanel/Close");
+    ASSERT_TRUE(Until([&] { return gm.robotPlayer->activeSelf(); }, 6.0f));
+    Press("/HUD/RobotCanvas/FormButtons/ToHeli");
+    ASSERT_TRUE(Until([&] { return !gm.isTransforming; }, 6.0f));
+    EXPECT_TRUE(Shown("/HUD/HeliCanvas/Controls/Panel/ToRobot"));
+    Press("/HUD/HeliCanvas/Controls/Panel/ToRobot");
+    ASSERT_TRUE(Until([&] { return !gm.isTransforming; }, 6.0f));
+    EXPECT_EQ(gm.activePlayer.get(), gm.robotPlayer.get());
+    EXPECT_TRUE(gm.robotPlayer->activeInHierarchy());
+    EXPECT_EQ(HookFailures(), "");
 }
 
 }  // namespace
