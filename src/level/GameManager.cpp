@@ -193,6 +193,9 @@ void GameManager::SP_Player() {
     Transform& starts = playerPosition->transform();
     Transform* start = starts.GetChild(engine().random().Range(0, starts.childCount()));
     activePlayer->transform().SetPositionAndRotation(start->position(), start->rotation());
+    // The mini-map follows the player from the level's start, not only after
+    // a form change.
+    if (miniMapView) miniMapView->SetTarget(activePlayer.get());
 }
 
 void GameManager::ShowLevel() {

@@ -6,7 +6,11 @@
 #include "WorldFixture.h"
 #include "platform/core/Time.h"
 #include "platform/input/InputSystem.h"
+#include "level/MiniMapRedraw.h"
+#include "platform/kits/minimap/MiniMap.h"
 #include "platform/kits/minimap/TouchButton.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/RawImage.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/kits/weapons/MissileLauncher.h"
 #include "platform/ui/PointerHandler.h"
@@ -222,6 +226,57 @@ TEST_F(Hud, TheHelicopterChangedIntoKeepsItsRobotButton) {
     EXPECT_EQ(gm.activePlayer.get(), gm.robotPlayer.get());
     EXPECT_TRUE(gm.robotPlayer->activeInHierarchy());
     EXPECT_EQ(HookFailures(), "");
+}
+
+// The mini-map shows the ground around the player in both the city and the
+// Outskirts: its view is the texture its top-down camera draws, the camera
+// looks straight down on the player and spans what the map's width shows, and
+// it draws again once the player has moved, not every frame.
+TEST_F(Hud, TheMiniMapShowsTheGroundAroundThePlayer) {
+    for (const char* scene : {"GamePlay", "GameScene"}) {
+        SCOPED_TRACE(scene);
+        Prefs::SetInt(game::keys::mode, modes::classic);
+        ASSERT_TRUE(engine.System<SceneManager>().LoadSceneNow(scene).empty());
+        Frames(2);
+        GameManager& gm = *GameManager::instance;
+        gm.playerHealth = 1.0e9f;
+        Press("/HUD/LevelInfoPanel/Close");
+        GameObject* robot = gm.robotPlayer.get();
+        ASSERT_TRUE(Until([&] { return robot->activeSelf(); }, 6.0f));
+        Seconds(1.0f);
+
+        auto* map = At("/HUD/MiniMap")->GetComponent<MiniMap>();
+        Camera* camera = map->mapCamera.get();
+        ASSERT_TRUE(camera) << "nothing draws the map";
+        const auto* view = At("/HUD/MiniMap/View")->GetComponent<RawImage>();
+        ASSERT_TRUE(view->texture && view->texture->isRenderTexture());
+        EXPECT_EQ(camera->targetTexture.get(), view->texture.get()) << "the view shows what the camera draws";
+        EXPECT_EQ(map->target.get(), robot);
+        const Vector3 above = camera->transform()->position() - robot->transform().position();
+        EXPECT_NEAR(above.x, 0, 0.1f);
+        EXPECT_NEAR(above.z, 0, 0.1f);
+        EXPECT_GT(above.y, 50.0f);
+        EXPECT_LT(above.y, camera->farClipPlane) << "the ground lies within its sight";
+        EXPECT_LT(glm::dot(camera->transform()->forward(), Vector3(0, -1, 0)) - 1, 1e-4f) << "it looks straight down";
+        EXPECT_TRUE(camera->orthographic);
+        EXPECT_NEAR(camera->orthographicSize * 2 * camera->aspect(), map->zoom, 0.5f);
+        EXPECT_GE(map->zoom, 60.0f) << "a map wide enough to show the streets or the yard around";
+
+        // Standing still the picture stays; a step redraws it.
+        const auto* redraw = At("/HUD/MiniMap")->GetComponent<game::MiniMapRedraw>();
+        ASSERT_TRUE(redraw);
+        int drawn = 0;
+        for (int i = 0; i < 20; ++i) {
+            Frames(1);
+            drawn += camera->enabled() ? 1 : 0;
+        }
+        EXPECT_LE(drawn, 1) << "redrawn while nothing moved";
+        robot->transform().SetPosition(robot->transform().position() + Vector3(2, 0, 0));
+        Frames(1);
+        EXPECT_TRUE(camera->enabled()) << "the map follows the player";
+        EXPECT_EQ(HookFailures(), "");
+        engine.ClearScene();
+    }
 }
 
 }  // namespace
