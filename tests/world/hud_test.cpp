@@ -211,23 +211,6 @@ TEST_F(Hud, AHelicopterLevelHidesTheWayBackAndFliesOnTheUpAndDownButtons) {
     EXPECT_EQ(HookFailures(), "");
 }
 
-// Changed into the helicopter by its button, the robot stays a press away.
-TEST_F(Hud, TheHelicopterChangedIntoKeepsItsRobotButton) {
-    Play(modes::classic, 0);
-    GameManager& gm = *GameManager::instance;
-    gm.playerHealth = 1.0e9f;
-    Press("/HUD/LevelInfoPanel/Close");
-    ASSERT_TRUE(Until([&] { return gm.robotPlayer->activeSelf(); }, 6.0f));
-    Press("/HUD/RobotCanvas/FormButtons/ToHeli");
-    ASSERT_TRUE(Until([&] { return !gm.isTransforming; }, 6.0f));
-    EXPECT_TRUE(Shown("/HUD/HeliCanvas/Controls/Panel/ToRobot"));
-    Press("/HUD/HeliCanvas/Controls/Panel/ToRobot");
-    ASSERT_TRUE(Until([&] { return !gm.isTransforming; }, 6.0f));
-    EXPECT_EQ(gm.activePlayer.get(), gm.robotPlayer.get());
-    EXPECT_TRUE(gm.robotPlayer->activeInHierarchy());
-    EXPECT_EQ(HookFailures(), "");
-}
-
 // The mini-map shows the ground around the player in both the city and the
 // Outskirts: its view is the texture its top-down camera draws, the camera
 // looks straight down on the player and spans what the map's width shows, and

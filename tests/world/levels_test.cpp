@@ -280,7 +280,7 @@ INSTANTIATE_TEST_SUITE_P(Rig, Forms,
                          ::testing::Values(FormCase{"ToCar", "/Player/CarSlot/CarPlayer", "/Player/CarCamera", "/HUD/CarCanvas",
                                                     "/HUD/CarCanvas/ToRobot"},
                                            FormCase{"ToHeli", "/Player/HeliSlot/HelicopterPlayer", "/Player/HeliCamera",
-                                                    "/HUD/HeliCanvas", "/HUD/HeliCanvas/ToRobot"},
+                                                    "/HUD/HeliCanvas", "/HUD/HeliCanvas/Controls/Panel/ToRobot"},
                                            FormCase{"ToBeast", "/Player/BeastSlot/Dino", "/Player/DinoCamera",
                                                     "/HUD/DinoCanvas", "/HUD/DinoCanvas/Controls/ToRobot"}),
                          [](const ::testing::TestParamInfo<FormCase>& info) { return std::string(info.param.button); });
