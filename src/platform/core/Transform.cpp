@@ -8,10 +8,21 @@
 
 namespace platform {
 
+namespace {
+
+// Most objects sit under parents that are neither turned nor scaled (groups at
+// the origin): their world values need no rotation or division.
+bool Unturned(const Quaternion& q) { return q.w == 1 && q.x == 0 && q.y == 0 && q.z == 0; }
+bool Unscaled(const Vector3& s) { return s.x == 1 && s.y == 1 && s.z == 1; }
+
+}  // namespace
+
 Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
 
 Quaternion Transform::rotation() const {
-    return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+    if (!parent_) return localRotation_;
+    const Quaternion above = parent_->rotation();
+    return glm::normalize(Unturned(above) ? localRotation_ : above * localRotation_);
 }
 
 Vector3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
@@ -19,7 +30,12 @@ Vector3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() *
 void Transform::SetPosition(const Vector3& p) { localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p; }
 
 void Transform::SetRotation(const Quaternion& q) {
-    localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : glm::normalize(q);
+    if (!parent_) {
+        localRotation_ = glm::normalize(q);
+        return;
+    }
+    const Quaternion above = parent_->rotation();
+    localRotation_ = glm::normalize(Unturned(above) ? q : glm::inverse(above) * q);
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
@@ -36,12 +52,15 @@ Matrix4 Transform::localToWorldMatrix() const {
 Matrix4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
 
 Vector3 Transform::TransformPoint(const Vector3& p) const {
-    Vector3 local = localRotation_ * (localScale_ * p) + localPosition_;
+    const Vector3 local = Unturned(localRotation_) && Unscaled(localScale_)
+                              ? p + localPosition_
+                              : localRotation_ * (localScale_ * p) + localPosition_;
     return parent_ ? parent_->TransformPoint(local) : local;
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
     Vector3 inParent = parent_ ? parent_->InverseTransformPoint(p) : p;
+    if (Unturned(localRotation_) && Unscaled(localScale_)) return inParent - localPosition_;
     Vector3 unrotated = glm::inverse(localRotation_) * (inParent - localPosition_);
     auto safeDiv = [](float v, float s) { return std::fabs(s) > 1e-12f ? v / s : 0.0f; };
     return {safeDiv(unrotated.x, localScale_.x), safeDiv(unrotated.y, localScale_.y),

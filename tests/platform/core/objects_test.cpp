@@ -83,6 +83,57 @@ TEST(TransformTest, ParentingKeepsOrResetsWorldPose) {
     ExpectNear(child.forward(), {0, 0, 1});
 }
 
+TEST(TransformTest, WorldValuesFollowTheParentChainWhateverItsKind) {
+    // World values under a chain of two parents agree with the chain's
+    // matrices, and setting them back in world space lands where asked: for
+    // plain groups (not turned, not scaled) as for moved, turned, scaled or
+    // mirrored ones.
+    struct Chain {
+        const char* name;
+        Vector3 upperPos, upperEuler, upperScale, lowerPos, lowerEuler, lowerScale;
+    };
+    const Chain chains[] = {
+        {"plain groups", {0, 0, 0}, {0, 0, 0}, {1, 1, 1}, {0, 0, 0}, {0, 0, 0}, {1, 1, 1}},
+        {"moved groups", {5, -2, 3}, {0, 0, 0}, {1, 1, 1}, {-1, 4, 0.5f}, {0, 0, 0}, {1, 1, 1}},
+        {"turned below a plain group", {0, 0, 0}, {0, 0, 0}, {1, 1, 1}, {2, 0, 0}, {0, 90, 0}, {1, 1, 1}},
+        {"plain below a turned one", {1, 2, 3}, {10, 40, -20}, {1, 1, 1}, {0, 1, 0}, {0, 0, 0}, {1, 1, 1}},
+        {"scaled, not turned", {1, 0, 0}, {0, 0, 0}, {2, 2, 2}, {0, 0, 1}, {0, 0, 0}, {1, 3, 0.5f}},
+        {"turned and scaled", {3, 1, -2}, {0, 30, 0}, {1.5f, 1.5f, 1.5f}, {1, 0, 0}, {20, 0, 45}, {1, 1, 1}},
+        {"mirrored", {0, 0, 0}, {0, 0, 0}, {-1, 1, 1}, {0, 0, 0}, {0, 0, 0}, {1, 1, 1}},
+    };
+    for (const Chain& c : chains) {
+        SCOPED_TRACE(c.name);
+        Engine e;
+        Transform& upper = e.CreateGameObject("upper")->transform();
+        Transform& lower = e.CreateGameObject("lower")->transform();
+        Transform& leaf = e.CreateGameObject("leaf")->transform();
+        lower.SetParent(&upper, false);
+        leaf.SetParent(&lower, false);
+        upper.SetLocalPosition(c.upperPos);
+        upper.SetLocalEulerAngles(c.upperEuler);
+        upper.SetLocalScale(c.upperScale);
+        lower.SetLocalPosition(c.lowerPos);
+        lower.SetLocalEulerAngles(c.lowerEuler);
+        lower.SetLocalScale(c.lowerScale);
+        leaf.SetLocalPosition({0.5f, -1, 2});
+        leaf.SetLocalEulerAngles({0, -60, 15});
+
+        const Matrix4 toWorld = lower.localToWorldMatrix();
+        const Vector3 point{1, 2, -3};
+        ExpectNear(lower.TransformPoint(point), Vector3(toWorld * Vector4(point, 1)));
+        ExpectNear(lower.InverseTransformPoint(lower.TransformPoint(point)), point);
+        ExpectNear(leaf.position(), Vector3(toWorld * Vector4(leaf.localPosition(), 1)));
+        const Quaternion turned = math::Euler(c.upperEuler) * math::Euler(c.lowerEuler) * math::Euler({0, -60, 15});
+        EXPECT_NEAR(std::fabs(glm::dot(leaf.rotation(), turned)), 1.0f, 1e-5f);
+
+        leaf.SetPosition({7, -3, 2});
+        ExpectNear(leaf.position(), {7, -3, 2});
+        const Quaternion wanted = math::Euler({25, 70, -5});
+        leaf.SetRotation(wanted);
+        EXPECT_NEAR(std::fabs(glm::dot(leaf.rotation(), wanted)), 1.0f, 1e-5f);
+    }
+}
+
 TEST(InstantiateTest, CopiesFieldsAndRemapsInternalReferences) {
     EngineConfig quiet;
     quiet.echoLog = false;
