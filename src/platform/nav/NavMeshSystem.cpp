@@ -28,7 +28,7 @@ constexpr int kInitialCrowd = 128;        // crowd slots; doubled when full
 constexpr float kMaxAgentRadius = 3.0f;   // widest agent or crowd obstacle
 constexpr float kTeleportDistance = 0.01f;  // a transform moved this far by others is a teleport
 constexpr float kTurnMinSpeed = 0.05f;    // below this speed an agent keeps its heading
-constexpr unsigned kFarStepEvery = 4;     // frames between an agent's full crowd steps (see OnAnimate)
+constexpr unsigned kFarStepEvery = 8;     // frames between an agent's full crowd steps (see OnAnimate)
 constexpr int kFineAvoidance = 0, kCoarseAvoidance = 1;  // avoidance settings, near and far from cameras
 
 std::filesystem::path& DefaultCacheDirSlot() {
@@ -643,8 +643,10 @@ void NavMeshSystem::OnAnimate(float deltaTime, float) {
         const dtCrowdAgent* ag = CrowdAgent(*a);
         if (!ag || ag->state == DT_CROWDAGENT_STATE_INVALID) continue;
         Transform& tr = *a->transform();
-        tr.SetPosition(Vector3{ag->npos[0], ag->npos[1] + a->baseOffset, ag->npos[2]});
-        a->lastPlaced_ = tr.position();
+        // Where it was put, as the transform reads it back (to within far less
+        // than kTeleportDistance).
+        a->lastPlaced_ = Vector3{ag->npos[0], ag->npos[1] + a->baseOffset, ag->npos[2]};
+        tr.SetPosition(a->lastPlaced_);
         if (!a->updateRotation) continue;
         const Vector3 flat{ag->vel[0], 0, ag->vel[2]};
         if (glm::length(flat) < kTurnMinSpeed) continue;

@@ -17,11 +17,11 @@
 // How much each agent costs: within fullRateRange (40 m) of a camera an agent
 // finds the corners of its route anew every frame and samples avoidance
 // finely; farther from every camera (or with no camera) it does so on one
-// frame in four and steers on the corners it found in between (never within
+// frame in eight and steers on the corners it found in between (never within
 // reach of its next corner or its route's end), sampling avoidance coarsely.
 // Avoidance is sampled only for an agent heading somewhere with a neighbour
-// it would come close to; a shortcut past the next corner is looked for on
-// one frame in four.
+// it would come close to; a shortcut past the next corner is looked for at
+// each agent's full steps only (one frame in eight, near a camera too).
 #include <cstdint>
 #include <filesystem>
 #include <memory>
