@@ -27,6 +27,7 @@ struct Candidate {
     std::uint32_t matrix;
     std::uint32_t group;  // RenderWorld::GroupOf its mesh and material
     float distance;
+    bool twoSided;  // shadow casters
 };
 
 constexpr std::uint32_t kNoBatch = ~0u;
@@ -50,6 +51,28 @@ struct ScreenScale {
     }
 };
 
+// The walk over thousands of renderers waits on memory: each one's renderer,
+// object, transform, filter and material list sit apart. Asks for them some
+// steps ahead: first the renderer, then (once it has come) what it points to.
+void FetchAhead(const std::vector<RenderWorld::Entry>& entries, std::size_t i) {
+    constexpr std::size_t kRendererAhead = 16, kPartsAhead = 8;
+    if (i + kRendererAhead < entries.size()) __builtin_prefetch(entries[i + kRendererAhead].renderer);
+    if (i + kPartsAhead >= entries.size()) return;
+    const RenderWorld::Entry& e = entries[i + kPartsAhead];
+    const GameObject* go = e.renderer->gameObject();
+    __builtin_prefetch(go);
+    __builtin_prefetch(&go->layer);
+    const auto* transform = reinterpret_cast<const char*>(&go->transform());
+    __builtin_prefetch(transform);
+    __builtin_prefetch(transform + 64);
+    __builtin_prefetch(e.renderer->sharedMaterials.data());
+    if (const MeshFilter* f = e.filter.identity()) {
+        __builtin_prefetch(f);
+        __builtin_prefetch(reinterpret_cast<const char*>(f) + 64);
+        __builtin_prefetch(e.filter.token().get());
+    }
+}
+
 // Finds a renderer's mesh and its coarser ones again after its filter changed.
 void RefreshShape(const MeshFilter& filter, RenderWorld::ShapeCache& shape, RenderWorld& world) {
     shape.type = filter.mesh;
@@ -60,6 +83,7 @@ void RefreshShape(const MeshFilter& filter, RenderWorld::ShapeCache& shape, Rend
     shape.scale = filter.meshScale();
     shape.reach = glm::length(full.bounds().extents());
     shape.centred = full.bounds().center() == Vector3{0};
+    shape.open = !IsClosed(filter.mesh);
     shape.material = nullptr;
     shape.roundShare = 1;
     if (filter.mesh == PrimitiveType::RoundedBox) {
@@ -118,6 +142,7 @@ void Batch(const std::vector<Candidate>& items, std::vector<DrawBatch>& out, Scr
             batch.mesh = c.mesh;
             batch.material = c.material;
             batch.distance = c.distance;
+            batch.twoSided = c.twoSided;
             out.push_back(batch);
         }
         DrawBatch& batch = out[from + b];
@@ -234,7 +259,10 @@ void PrepareFrame(RenderWorld& world, const Camera& camera, float aspect, FrameP
     static std::vector<Matrix4> matrices;
     matrices.clear();
 
-    for (const RenderWorld::Entry& e : world.renderers()) {
+    const std::vector<RenderWorld::Entry>& entries = world.renderers();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        FetchAhead(entries, i);
+        const RenderWorld::Entry& e = entries[i];
         const Renderer& r = *e.renderer;
         const GameObject& go = *r.gameObject();
         if (!(mask & (1 << go.layer))) continue;
@@ -300,14 +328,14 @@ void PrepareFrame(RenderWorld& world, const Camera& camera, float aspect, FrameP
         const float distance = glm::distance(plan.cameraPosition, centre);
         if (inView) {
             const RenderWorld::Detail& d = PickDetail(shape, pixels * shape.roundShare / kViewError);
-            (material->transparent() ? s.transparent : s.opaque).push_back({d.mesh, material, index, d.group, distance});
+            (material->transparent() ? s.transparent : s.opaque).push_back({d.mesh, material, index, d.group, distance, false});
             ++plan.objects;
             plan.triangles += d.mesh->triangleCount();
         }
         // Shadow casters are batched by mesh alone: the depth pass ignores materials.
         if (casts) {
             const RenderWorld::Detail& d = PickDetail(shape, radius * shape.roundShare * shadowTexelsPerMetre);
-            s.casters.push_back({d.mesh, nullptr, index, d.meshGroup, distance});
+            s.casters.push_back({d.mesh, nullptr, index, d.meshGroup, distance, shape.open});
         }
     }
 
@@ -363,6 +391,7 @@ void PrepareFrame(RenderWorld& world, const Camera& camera, float aspect, FrameP
             b.mesh = chunk.mesh.get();
             b.first = 0;
             b.count = 1;
+            b.twoSided = chunk.twoSided;
             plan.shadowCasters.push_back(b);
         }
 

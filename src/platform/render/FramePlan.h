@@ -51,6 +51,7 @@ struct DrawBatch {
     std::uint32_t first = 0;
     std::uint32_t count = 0;
     float distance = 0;  // nearest instance (opaque) or the item itself (transparent)
+    bool twoSided = false;  // shadow casters: an open shape (plane, quad) casts from both faces
 };
 
 struct FramePlan {

@@ -220,6 +220,8 @@ int RoundSegments(PrimitiveType type, int segments) {
     }
 }
 
+bool IsClosed(PrimitiveType type) { return type != PrimitiveType::Plane && type != PrimitiveType::Quad; }
+
 const Mesh& PrimitiveMesh(PrimitiveType type, int segments, const Vector3& size, float radius) {
     using Key = std::tuple<int, int, float, float, float, float>;
     static std::map<Key, std::unique_ptr<Mesh>> cache;

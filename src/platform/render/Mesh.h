@@ -67,6 +67,10 @@ const Mesh& PrimitiveMesh(PrimitiveType type, int segments = 0, const Vector3& s
 // (cube, wedge, plane, quad).
 int RoundSegments(PrimitiveType type, int segments);
 
+// Whether a primitive encloses a volume (all but the plane and the quad): the
+// sun's shadow pass draws only the faces of those turned towards it.
+bool IsClosed(PrimitiveType type);
+
 // Builds a mesh from the vertices and triangles of a builder; used by the
 // primitives and by merges of static geometry. Fixes each triangle's winding
 // to face the way its vertex normals point.

@@ -107,9 +107,10 @@ void RenderWorld::Rebuild() {
     staticDirty_ = false;
     chunks_.clear();
     shadowChunks_.clear();
-    // (material, cell x, cell z) -> the merged vertices and triangles; material
-    // nullptr and the larger cell for the shadow pass's.
-    std::map<std::tuple<const Material*, int, int>, MeshBuilder> groups, shadowGroups;
+    // (material, cell x, cell z) -> the merged vertices and triangles; for the
+    // shadow pass (open shape, larger cell x, z).
+    std::map<std::tuple<const Material*, int, int>, MeshBuilder> groups;
+    std::map<std::tuple<bool, int, int>, MeshBuilder> shadowGroups;
     for (Renderer* r : static_) {
         const Material* material = r->sharedMaterial();
         auto* filter = r->gameObject()->GetComponent<MeshFilter>();
@@ -126,25 +127,24 @@ void RenderWorld::Rebuild() {
             b.vertices.push_back({Vector3(world * Vector4(v.position, 1)), glm::normalize(normalMatrix * v.normal), v.uv});
         for (std::uint32_t i : mesh.indices()) b.indices.push_back(base + i);
         if (!r->castShadows || material->transparent()) continue;
-        MeshBuilder& s = shadowGroups[{nullptr, static_cast<int>(std::floor(centre.x / kStaticShadowCell)),
+        MeshBuilder& s = shadowGroups[{!IsClosed(filter->mesh), static_cast<int>(std::floor(centre.x / kStaticShadowCell)),
                                        static_cast<int>(std::floor(centre.z / kStaticShadowCell))}];
         const auto shadowBase = static_cast<std::uint32_t>(s.vertices.size());
         s.vertices.insert(s.vertices.end(), b.vertices.begin() + base, b.vertices.end());
         for (std::uint32_t i : mesh.indices()) s.indices.push_back(shadowBase + i);
     }
-    auto build = [](auto& from, std::vector<StaticChunk>& to) {
-        for (auto& [key, builder] : from) {
-            StaticChunk chunk;
-            chunk.material = std::get<0>(key);
-            // Already wound and cleaned: the mesh takes the triangles as they are.
-            chunk.mesh = std::make_unique<Mesh>(std::move(builder.vertices), std::move(builder.indices));
-            chunk.center = chunk.mesh->bounds().center();
-            chunk.radius = glm::length(chunk.mesh->bounds().extents());
-            to.push_back(std::move(chunk));
-        }
+    auto chunk = [](MeshBuilder& builder, const Material* material, bool twoSided) {
+        StaticChunk c;
+        c.material = material;
+        c.twoSided = twoSided;
+        // Already wound and cleaned: the mesh takes the triangles as they are.
+        c.mesh = std::make_unique<Mesh>(std::move(builder.vertices), std::move(builder.indices));
+        c.center = c.mesh->bounds().center();
+        c.radius = glm::length(c.mesh->bounds().extents());
+        return c;
     };
-    build(groups, chunks_);
-    build(shadowGroups, shadowChunks_);
+    for (auto& [key, builder] : groups) chunks_.push_back(chunk(builder, std::get<0>(key), false));
+    for (auto& [key, builder] : shadowGroups) shadowChunks_.push_back(chunk(builder, nullptr, std::get<0>(key)));
 }
 
 }  // namespace platform

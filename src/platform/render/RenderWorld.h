@@ -33,6 +33,7 @@ struct StaticChunk {
     std::unique_ptr<Mesh> mesh;
     Vector3 center{0};
     float radius = 0;
+    bool twoSided = false;  // the shadow pass's chunks of open shapes (planes, quads)
 };
 
 class RenderWorld : public EngineSystem {
@@ -75,6 +76,7 @@ public:
         Vector3 scale{1};
         float reach = 0;        // the mesh's bounds: half their diagonal
         bool centred = false;   // and whether they are centred on the origin
+        bool open = false;      // a plane or a quad (casts shadows from both faces)
         float roundShare = 1;   // the radius of its rounding over `reach` (a rounded box: its corners)
         const Material* material = nullptr;
         Detail detail[kDetailLevels];
@@ -112,7 +114,8 @@ public:
     const std::vector<StaticChunk>& staticChunks();
     // The same geometry for the shadow pass, which ignores materials: the
     // opaque static renderers that cast shadows, merged per larger cell
-    // whatever their material (each chunk's material is nullptr).
+    // whatever their material (each chunk's material is nullptr), open
+    // shapes apart from closed ones.
     const std::vector<StaticChunk>& staticShadowChunks();
     int staticRendererCount() const { return static_cast<int>(static_.size()); }
 

@@ -131,6 +131,25 @@ TEST_F(DrawTest, SkyBoxAndTheBoxsShadow) {
     EXPECT_EQ(stats.triangles, 12 + 2);
 }
 
+TEST_F(DrawTest, AnOpenShapeCastsAShadowWhicheverWayItFaces) {
+    // Closed shapes cast from the faces turned to the sun; a ceiling (a plane
+    // facing down, away from it) has none of those, and must still cast.
+    MECHA_REQUIRE_GL(gl, kW, kH);
+    auto renderer = MakeGlRenderer();
+    engine.CreateGameObject("Look")->AddComponent<RenderSettings>()->fog = false;
+    Shape("Ground", PrimitiveType::Plane, {0, 0, 0}, {40, 0, 40}, Paint({0.8f, 0.8f, 0.8f, 1}));
+    Shape("Ceiling", PrimitiveType::Plane, {0, 2, 0}, {3, 0, 3}, Paint({0.3f, 0.3f, 0.9f, 1}))
+        ->transform()
+        .SetEulerAngles({180, 0, 0});
+    Sun({80, 0, 0});
+    Camera* cam = MakeCamera("Camera", {0, 1, -8}, {5, 0, 0});  // below the ceiling, seeing the ground under it
+    renderer->Render(engine, kW, kH);
+    const ImageData img = renderer->ReadScreen(kW, kH);
+    const Rgb under = AtWorld(img, *cam, {0, 0, 0.4f}), beside = AtWorld(img, *cam, {4, 0, 0.4f});
+    EXPECT_LT(Brightness(under), Brightness(beside) * 0.8f)
+        << "under " << ::testing::PrintToString(under) << " beside " << ::testing::PrintToString(beside);
+}
+
 TEST_F(DrawTest, APointLightLightsOnlyWhatIsInItsRange) {
     MECHA_REQUIRE_GL(gl, kW, kH);
     auto renderer = MakeGlRenderer();

@@ -679,11 +679,21 @@ private:
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glDisable(GL_BLEND);
-        // Both faces: thin parts (planes, signs) still cast; the bias hides the acne.
-        glDisable(GL_CULL_FACE);
+        // A closed shape is nearest the sun through the faces turned to it:
+        // those alone make the same map with half the triangles and pixels.
+        // Open ones (planes, quads) cast from both faces. The bias hides the acne.
+        glFrontFace(GL_CW);
+        glCullFace(GL_BACK);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 2.0f);
+        bool culling = false;
+        glDisable(GL_CULL_FACE);
         for (const DrawBatch& b : plan_.shadowCasters) {
+            if (culling == b.twoSided) {
+                culling = !b.twoSided;
+                if (culling) glEnable(GL_CULL_FACE);
+                else glDisable(GL_CULL_FACE);
+            }
             GpuMesh& m = MeshFor(*b.mesh);
             BindMesh(m);
             BindInstances(b.first);
