@@ -114,7 +114,9 @@ BENCHMARK(BM_PrepareFrame20000Objects)->Unit(benchmark::kMicrosecond);
 
 // A city block grid seen from the street: static buildings and roads merged,
 // repeated lamps, trees and cars instanced, a path line, sun shadows and fog.
-static void BM_CityView1280x720(benchmark::State& state) {
+// With `driving`, every car moves a little each frame (so the sun's shadow
+// map is drawn every frame); otherwise the city stands still.
+static void DrawCity(benchmark::State& state, bool driving) {
     std::string why;
     auto gl = GlContext::OpenOffscreen(1280, 720, why);
     if (!gl) {
@@ -143,6 +145,7 @@ static void BM_CityView1280x720(benchmark::State& state) {
     path->unlit = true;
 
     Random random(3);
+    std::vector<Transform*> cars;
     constexpr int kBlocks = 12;
     constexpr float kBlock = 40, kRoad = 12;
     const float span = kBlocks * (kBlock + kRoad);
@@ -172,6 +175,7 @@ static void BM_CityView1280x720(benchmark::State& state) {
                 Place(engine, PrimitiveType::Sphere, {0, 4, 0}, {3, 3, 3}, leaves, false, &tree->transform());
             }
             GameObject* car = engine.CreateGameObject("Car");
+            cars.push_back(&car->transform());
             car->transform().SetPosition({x0 + random.Range(0.0f, kBlock), 0, z0 - kRoad / 2 + 2});
             car->transform().SetEulerAngles({0, 90, 0});
             Material* paint = carPaint[random.Range(0, 3)];
@@ -200,7 +204,14 @@ static void BM_CityView1280x720(benchmark::State& state) {
     // The rasteriser's threads work for this process too: their time counts
     // in the process's CPU time, not in the benchmark's (this thread's).
     const double cpuBefore = ProcessCpuSeconds();
+    float drive = 0;
     for (auto _ : state) {
+        if (driving) {
+            // Along their road, a few centimetres a frame, back and forth.
+            drive += 0.05f;
+            const float step = std::sin(drive) * 0.05f;
+            for (Transform* car : cars) car->SetPosition(car->position() + Vector3{step, 0, 0});
+        }
         renderer->Render(engine, 1280, 720);
         glFinish();
     }
@@ -225,5 +236,8 @@ static void BM_CityView1280x720(benchmark::State& state) {
         WritePng(renderer->ReadScreen(1280, 720), shot, error);
     }
 }
+static void BM_CityView1280x720(benchmark::State& state) { DrawCity(state, false); }
+static void BM_CityView1280x720Driving(benchmark::State& state) { DrawCity(state, true); }
 // Frames per second on the wall clock, as a player sees them.
 BENCHMARK(BM_CityView1280x720)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_CityView1280x720Driving)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();

@@ -131,6 +131,35 @@ TEST_F(DrawTest, SkyBoxAndTheBoxsShadow) {
     EXPECT_EQ(stats.triangles, 12 + 2);
 }
 
+TEST_F(DrawTest, TheShadowMapIsDrawnAgainOnlyWhenItsCastersOrBoxChange) {
+    MECHA_REQUIRE_GL(gl, kW, kH);
+    auto renderer = MakeGlRenderer();
+    engine.CreateGameObject("Look")->AddComponent<RenderSettings>()->fog = false;
+    Shape("Ground", PrimitiveType::Plane, {0, 0, 0}, {40, 0, 40}, Paint({0.8f, 0.8f, 0.8f, 1}));
+    GameObject* box = Shape("Box", PrimitiveType::Cube, {0, 1, 0}, {2, 2, 2}, Paint({0.9f, 0.15f, 0.1f, 1}));
+    Sun({35, 60, 0});
+    Camera* cam = MakeCamera("Camera", {0, 2, -10}, {10, 0, 0});
+    const Vector3 shade{2.3f, 0, 0.5f}, open{-2.3f, 0, 0.5f}, movedShade{-1.7f, 0, 0.5f};
+    auto brightness = [&](Vector3 at) {
+        return Brightness(AtWorld(renderer->ReadScreen(kW, kH), *cam, at));
+    };
+
+    renderer->Render(engine, kW, kH);
+    const int firstDraws = renderer->stats().drawCalls;
+    const float lit = brightness(open);
+    ASSERT_LT(brightness(shade), lit * 0.8f);
+    // Nothing moved: the map is kept (two casters fewer to draw), the shadow stays.
+    renderer->Render(engine, kW, kH);
+    EXPECT_EQ(renderer->stats().drawCalls, firstDraws - 2);
+    EXPECT_LT(brightness(shade), lit * 0.8f);
+    // The box moves 4 m left: its shadow goes with it.
+    box->transform().SetPosition({-4, 1, 0});
+    renderer->Render(engine, kW, kH);
+    EXPECT_EQ(renderer->stats().drawCalls, firstDraws);
+    EXPECT_NEAR(brightness(shade), lit, 0.15f);
+    EXPECT_LT(brightness(movedShade), lit * 0.8f);
+}
+
 TEST_F(DrawTest, AnOpenShapeCastsAShadowWhicheverWayItFaces) {
     // Closed shapes cast from the faces turned to the sun; a ceiling (a plane
     // facing down, away from it) has none of those, and must still cast.

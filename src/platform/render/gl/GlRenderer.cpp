@@ -428,7 +428,7 @@ private:
         const RenderSettings& look = world.settings() ? *world.settings() : defaults;
         const Light* sun = world.sun();
 
-        if (plan_.shadows) DrawShadowMap();
+        if (plan_.shadows && ShadowMapChanged()) DrawShadowMap();
 
         glBindFramebuffer(GL_FRAMEBUFFER, target);
         glViewport(vx, vy, vw, vh);
@@ -668,6 +668,35 @@ private:
         glUseProgram(scene_->id);
     }
 
+    // Whether the sun's map would come out differently from the one it holds:
+    // another shadow box, or casters that came, went or moved. Remembers
+    // this frame's for the next.
+    bool ShadowMapChanged() {
+        bool changed = !shadowDrawn_ || shadowMatrix_ != plan_.shadowMatrix ||
+                       shadowCasters_.size() != plan_.shadowCasters.size();
+        std::size_t instances = 0;
+        for (std::size_t i = 0; i < plan_.shadowCasters.size() && !changed; ++i) {
+            const DrawBatch& b = plan_.shadowCasters[i];
+            const ShadowCaster& was = shadowCasters_[i];
+            changed = was.mesh != b.mesh->id() || was.count != b.count || was.twoSided != b.twoSided ||
+                      !std::equal(shadowInstances_.begin() + static_cast<std::ptrdiff_t>(instances),
+                                  shadowInstances_.begin() + static_cast<std::ptrdiff_t>(instances + b.count),
+                                  plan_.instances.begin() + b.first);
+            instances += b.count;
+        }
+        if (!changed) return false;
+        shadowDrawn_ = true;
+        shadowMatrix_ = plan_.shadowMatrix;
+        shadowCasters_.clear();
+        shadowInstances_.clear();
+        for (const DrawBatch& b : plan_.shadowCasters) {
+            shadowCasters_.push_back({b.mesh->id(), b.count, b.twoSided});
+            shadowInstances_.insert(shadowInstances_.end(), plan_.instances.begin() + b.first,
+                                    plan_.instances.begin() + b.first + b.count);
+        }
+        return true;
+    }
+
     void DrawShadowMap() {
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
         glViewport(0, 0, kShadowMapSize, kShadowMapSize);
@@ -822,6 +851,16 @@ private:
         }
     }
 
+    // What the sun's shadow map was last drawn from.
+    struct ShadowCaster {
+        std::uint64_t mesh;
+        std::uint32_t count;
+        bool twoSided;
+    };
+    bool shadowDrawn_ = false;
+    Matrix4 shadowMatrix_{1};
+    std::vector<ShadowCaster> shadowCasters_;
+    std::vector<Matrix4> shadowInstances_;
     SceneProgram scenes_[2];                // without and with point lights
     const SceneProgram* scene_ = &scenes_[0];  // the one this camera draws with
     std::vector<const Light*> points_;      // the point lights this camera's scene shows
