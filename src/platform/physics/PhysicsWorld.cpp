@@ -96,35 +96,50 @@ struct PairFilter : btOverlapFilterCallback {
     }
 };
 
-// Bullet's pair cache, knowing how many pairs each proxy is in: a body or
-// collider leaving the world while it overlaps nothing (a shot in flight)
-// skips the two walks over every pair of the world that its removal makes.
+// Bullet's pair cache, knowing which proxies each proxy is paired with: a
+// body or collider leaving the world (a shot that hit something) visits its
+// own pairs, not every pair of the world twice over.
 struct PairCache : btHashedOverlappingPairCache {
-    std::unordered_map<const btBroadphaseProxy*, int> pairsOf;
+    // In the order the pairs came.
+    std::unordered_map<const btBroadphaseProxy*, std::vector<btBroadphaseProxy*>> partners;
 
-    void Count(const btBroadphaseProxy* p, int d) {
-        auto it = pairsOf.try_emplace(p, 0).first;
-        if ((it->second += d) <= 0) pairsOf.erase(it);
+    void Unlink(const btBroadphaseProxy* a, const btBroadphaseProxy* b) {
+        auto it = partners.find(a);
+        if (it == partners.end()) return;
+        std::vector<btBroadphaseProxy*>& list = it->second;
+        auto at = std::find(list.begin(), list.end(), b);
+        if (at != list.end()) list.erase(at);
+        if (list.empty()) partners.erase(it);
     }
-    bool InAnyPair(const btBroadphaseProxy* p) const { return pairsOf.count(p) != 0; }
+    std::vector<btBroadphaseProxy*> PartnersOf(const btBroadphaseProxy* p) const {
+        auto it = partners.find(p);
+        return it == partners.end() ? std::vector<btBroadphaseProxy*>{} : it->second;
+    }
 
     btBroadphasePair* addOverlappingPair(btBroadphaseProxy* p0, btBroadphaseProxy* p1) override {
         const int before = getNumOverlappingPairs();
         btBroadphasePair* pair = btHashedOverlappingPairCache::addOverlappingPair(p0, p1);
-        if (getNumOverlappingPairs() != before) Count(p0, 1), Count(p1, 1);
+        if (getNumOverlappingPairs() != before) {
+            partners[p0].push_back(p1);
+            partners[p1].push_back(p0);
+        }
         return pair;
     }
     void* removeOverlappingPair(btBroadphaseProxy* p0, btBroadphaseProxy* p1, btDispatcher* dispatcher) override {
         const int before = getNumOverlappingPairs();
         void* info = btHashedOverlappingPairCache::removeOverlappingPair(p0, p1, dispatcher);
-        if (getNumOverlappingPairs() != before) Count(p0, -1), Count(p1, -1);
+        if (getNumOverlappingPairs() != before) {
+            Unlink(p0, p1);
+            Unlink(p1, p0);
+        }
         return info;
     }
     void cleanProxyFromPairs(btBroadphaseProxy* p, btDispatcher* dispatcher) override {
-        if (InAnyPair(p)) btHashedOverlappingPairCache::cleanProxyFromPairs(p, dispatcher);
+        for (btBroadphaseProxy* q : PartnersOf(p))
+            if (btBroadphasePair* pair = findPair(p, q)) cleanOverlappingPair(*pair, dispatcher);
     }
     void removeOverlappingPairsContainingProxy(btBroadphaseProxy* p, btDispatcher* dispatcher) override {
-        if (InAnyPair(p)) btHashedOverlappingPairCache::removeOverlappingPairsContainingProxy(p, dispatcher);
+        for (btBroadphaseProxy* q : PartnersOf(p)) removeOverlappingPair(p, q, dispatcher);
     }
 };
 
@@ -148,8 +163,14 @@ struct PhysicsWorld::Bullet {
         dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
         world.getPairCache()->setOverlapFilterCallback(&filter);
         // New overlaps are found in one pass over the trees per step, not by a
-        // search for every body that moved.
+        // search for every body that moved. (Boxes reaching ahead of moving
+        // bodies help balls on an open field but cost more in a street of
+        // cars and shots than they save: each extra pair is a narrow-phase
+        // test every step.)
         broadphase.m_deferedcollide = true;
+        // Bodies at rest fall asleep after half a second (Bullet's setting is
+        // one for the whole process; every world of the game uses this one).
+        gDeactivationTime = 0.5f;
         // Six solver passes a step, as game physics is tuned for; Bullet's ten
         // stack no better for the few bodies that touch here.
         world.getSolverInfo().m_numIterations = 6;
@@ -351,7 +372,9 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
     px->body = std::make_unique<btRigidBody>(info);
     px->body->setUserIndex(kBodyObject);
     px->body->setUserPointer(px);
-    px->body->setFlags(px->body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    // No gyroscopic forces: game bodies spin as their velocities say, and the
+    // implicit gyroscopic solve is a good share of integrating each body.
+    px->body->setFlags((px->body->getFlags() | BT_DISABLE_WORLD_GRAVITY) & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
     px->body->setSleepingThresholds(kSleepLinear, kSleepAngular);
     px->body->setLinearVelocity(ToBt(rb.velocity));
     px->body->setAngularVelocity(ToBt(rb.angularVelocity));

@@ -117,7 +117,7 @@ TEST_F(BodiesTest, TeleportingTheTransformMovesTheBodyAndWritingVelocityWakesIt)
     StaticBox("Ground", {0, -0.5f, 0}, {20, 1, 20});
     GameObject* go = DynamicBox("Ball", {0, 0.5f, 0}, {1, 1, 1});
     auto* rb = go->GetComponent<Rigidbody>();
-    Step(200);
+    Step(50);  // a body at rest sleeps after half a second
     EXPECT_TRUE(rb->IsSleeping());
     rb->velocity = {0, 5, 0};
     Step();
