@@ -450,6 +450,7 @@ bool NavMeshSystem::Plan(NavMeshAgent& agent, const Vector3& target) {
     ag->targetReplan = false;
     ag->targetReplanTime = 0;
     ag->targetState = DT_CROWDAGENT_TARGET_VALID;
+    ag->ncorners = 0;  // the old route's corners: found anew at the next step, far from cameras too
     agent.hasDestination_ = true;
     agent.destination_ = end;
     agent.arrived_ = false;

@@ -188,6 +188,24 @@ TEST_F(Agents, FullCrowdStepsEveryFrameOnlyNearACamera) {
     EXPECT_NEAR(times[2], times[0], 0.05f * times[0]);
 }
 
+TEST_F(Agents, AFarWalkerSentElsewhereTurnsAtOnce) {
+    // Far from every camera a walker steers on the corners of its last full
+    // crowd step; a new destination must not leave it heading for the old
+    // route's corners until the next one, whichever frame it comes on.
+    for (int frame = 0; frame < 8; ++frame) {
+        SCOPED_TRACE("sent off after " + std::to_string(45 + frame) + " frames");
+        NewEngine();
+        nav->BuildFromGeometry(Floor(false));
+        NavMeshAgent* a = Spawn({-14, 0, -6});
+        ASSERT_TRUE(a->SetDestination({14, 0, -6}));
+        for (int i = 0; i < 45 + frame; ++i) engine->Step(kFrame);
+        ASSERT_GT(a->velocity().x, 3.0f) << "walking east";
+        ASSERT_TRUE(a->SetDestination(a->transform()->position() + Vector3{0, 0, 12}));
+        for (int i = 0; i < 3; ++i) engine->Step(kFrame);
+        EXPECT_GT(a->velocity().z, 0.4f) << "still heading for the old route";
+    }
+}
+
 TEST_F(Agents, FarWalkersOnLongRoutesArriveTogether) {
     // Far from any camera, a column of walkers sent down the same long route
     // round the building (full crowd steps every few frames) all arrive, none
