@@ -38,9 +38,6 @@ constexpr float kSmallestPixels = 0.5f;
 // screen, texels in the sun's shadow map.
 constexpr float kViewError = 0.5f;
 constexpr float kShadowError = 1.0f;
-// The coarsest round shapes drawn, and the coarser levels tried: the full
-// segments over 2, 3 and 4.
-constexpr int kFewestSegments = 6;
 
 // Pixels a radius covers on screen at a depth along the camera's view.
 struct ScreenScale {
@@ -50,28 +47,6 @@ struct ScreenScale {
         return orthographic ? radius * pixelsPerMetre : radius * pixelsPerMetre / depth;
     }
 };
-
-// The walk over thousands of renderers waits on memory: each one's renderer,
-// object, transform, filter and material list sit apart. Asks for them some
-// steps ahead: first the renderer, then (once it has come) what it points to.
-void FetchAhead(const std::vector<RenderWorld::Entry>& entries, std::size_t i) {
-    constexpr std::size_t kRendererAhead = 16, kPartsAhead = 8;
-    if (i + kRendererAhead < entries.size()) __builtin_prefetch(entries[i + kRendererAhead].renderer);
-    if (i + kPartsAhead >= entries.size()) return;
-    const RenderWorld::Entry& e = entries[i + kPartsAhead];
-    const GameObject* go = e.renderer->gameObject();
-    __builtin_prefetch(go);
-    __builtin_prefetch(&go->layer);
-    const auto* transform = reinterpret_cast<const char*>(&go->transform());
-    __builtin_prefetch(transform);
-    __builtin_prefetch(transform + 64);
-    __builtin_prefetch(e.renderer->sharedMaterials.data());
-    if (const MeshFilter* f = e.filter.identity()) {
-        __builtin_prefetch(f);
-        __builtin_prefetch(reinterpret_cast<const char*>(f) + 64);
-        __builtin_prefetch(e.filter.token().get());
-    }
-}
 
 // Finds a renderer's mesh and its coarser ones again after its filter changed.
 void RefreshShape(const MeshFilter& filter, RenderWorld::ShapeCache& shape, RenderWorld& world) {
@@ -92,28 +67,17 @@ void RefreshShape(const MeshFilter& filter, RenderWorld::ShapeCache& shape, Rend
         const float corner = std::clamp(filter.radius, 0.0f, std::min({half.x, half.y, half.z}));
         shape.roundShare = shape.reach > 0 ? corner / shape.reach : 0;
     }
-    shape.levels = 0;
-    auto add = [&](const Mesh& mesh, float reachInErrors) {
-        shape.detail[shape.levels++] = {&mesh, reachInErrors, 0, world.GroupOf(&mesh, nullptr)};
-    };
-    add(full, std::numeric_limits<float>::max());
-    const int segments = RoundSegments(filter.mesh, filter.segments);
-    for (int divide = 2; divide <= RenderWorld::kDetailLevels && segments > 0; ++divide) {
-        const int fewer = std::max(kFewestSegments, segments / divide);
-        const Mesh& coarse = filter.sharedMesh(fewer);
-        if (coarse.triangleCount() >= shape.detail[shape.levels - 1].mesh->triangleCount()) continue;
-        // A circle of n segments strays r (1 - cos(pi / n)) inside its radius r.
-        add(coarse, 1 / (1 - std::cos(3.14159265f / static_cast<float>(fewer))));
-    }
+    shape.details = &world.DetailsOf(filter);
+    for (int i = 0; i < shape.details->levels; ++i) shape.meshGroup[i] = world.GroupOf(shape.details->mesh[i], nullptr);
     shape.mesh = &full;
 }
 
 // The coarsest level that still follows a shape of `size` (its bounding
 // radius in allowed errors).
-const RenderWorld::Detail& PickDetail(const RenderWorld::ShapeCache& shape, float size) {
-    for (int i = shape.levels - 1; i > 0; --i)
-        if (size <= shape.detail[i].reachInErrors) return shape.detail[i];
-    return shape.detail[0];
+int PickLevel(const RenderWorld::DetailSet& details, float size) {
+    for (int i = details.levels - 1; i > 0; --i)
+        if (size <= details.reachInErrors[i]) return i;
+    return 0;
 }
 
 // Per-thread scratch, kept between frames so that preparing allocates nothing.
@@ -259,10 +223,7 @@ void PrepareFrame(RenderWorld& world, const Camera& camera, float aspect, FrameP
     static std::vector<Matrix4> matrices;
     matrices.clear();
 
-    const std::vector<RenderWorld::Entry>& entries = world.renderers();
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        FetchAhead(entries, i);
-        const RenderWorld::Entry& e = entries[i];
+    for (const RenderWorld::Entry& e : world.renderers()) {
         const Renderer& r = *e.renderer;
         const GameObject& go = *r.gameObject();
         if (!(mask & (1 << go.layer))) continue;
@@ -288,7 +249,7 @@ void PrepareFrame(RenderWorld& world, const Camera& camera, float aspect, FrameP
             RefreshShape(*filter, shape, world);
         if (shape.material != material) {
             shape.material = material;
-            for (int i = 0; i < shape.levels; ++i) shape.detail[i].group = world.GroupOf(shape.detail[i].mesh, material);
+            for (int i = 0; i < shape.details->levels; ++i) shape.group[i] = world.GroupOf(shape.details->mesh[i], material);
         }
         const Transform& t = *r.transform();
         const Vector3 scale = shape.scale;
@@ -314,11 +275,15 @@ void PrepareFrame(RenderWorld& world, const Camera& camera, float aspect, FrameP
             centre = Vector3(m * Vector4(shape.mesh->bounds().center(), 1));
             radius = shape.reach * MaxScale(m);
         }
-        const float depth = glm::dot(centre - plan.cameraPosition, plan.cameraForward);
+        bool inView = view.Intersects(centre, radius);
         // Its size on screen: things smaller than half a pixel are not drawn.
-        const float pixels = depth > radius || sizeOnScreen.orthographic ? sizeOnScreen.PixelsAt(radius, depth)
-                                                                           : std::numeric_limits<float>::max();
-        const bool inView = pixels >= kSmallestPixels && view.Intersects(centre, radius);
+        float pixels = 0;
+        if (inView) {
+            const float depth = glm::dot(centre - plan.cameraPosition, plan.cameraForward);
+            pixels = depth > radius || sizeOnScreen.orthographic ? sizeOnScreen.PixelsAt(radius, depth)
+                                                                 : std::numeric_limits<float>::max();
+            inView = pixels >= kSmallestPixels;
+        }
         const bool casts = plan.shadows && r.castShadows && !material->transparent() &&
                            shadowBox.Intersects(centre, radius);
         if (!inView && !casts) continue;
@@ -327,15 +292,17 @@ void PrepareFrame(RenderWorld& world, const Camera& camera, float aspect, FrameP
         matrices.push_back(m);
         const float distance = glm::distance(plan.cameraPosition, centre);
         if (inView) {
-            const RenderWorld::Detail& d = PickDetail(shape, pixels * shape.roundShare / kViewError);
-            (material->transparent() ? s.transparent : s.opaque).push_back({d.mesh, material, index, d.group, distance, false});
+            const int level = PickLevel(*shape.details, pixels * shape.roundShare / kViewError);
+            const Mesh* mesh = shape.details->mesh[level];
+            (material->transparent() ? s.transparent : s.opaque)
+                .push_back({mesh, material, index, shape.group[level], distance, false});
             ++plan.objects;
-            plan.triangles += d.mesh->triangleCount();
+            plan.triangles += mesh->triangleCount();
         }
         // Shadow casters are batched by mesh alone: the depth pass ignores materials.
         if (casts) {
-            const RenderWorld::Detail& d = PickDetail(shape, radius * shape.roundShare * shadowTexelsPerMetre);
-            s.casters.push_back({d.mesh, nullptr, index, d.meshGroup, distance, shape.open});
+            const int level = PickLevel(*shape.details, radius * shape.roundShare * shadowTexelsPerMetre);
+            s.casters.push_back({shape.details->mesh[level], nullptr, index, shape.meshGroup[level], distance, shape.open});
         }
     }
 

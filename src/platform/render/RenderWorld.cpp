@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <tuple>
 
@@ -70,6 +71,28 @@ std::uint32_t RenderWorld::GroupOf(const Mesh* mesh, const Material* material) {
     }
     const auto [it, added] = groups_.try_emplace({mesh, material}, static_cast<std::uint32_t>(groups_.size()));
     return it->second;
+}
+
+const RenderWorld::DetailSet& RenderWorld::DetailsOf(const MeshFilter& filter) {
+    // The coarsest round shapes drawn, and the coarser levels tried: the
+    // full segments over 2, 3 and 4.
+    constexpr int kFewestSegments = 6;
+    const Mesh& full = filter.sharedMesh();
+    const auto [it, added] = details_.try_emplace(&full);
+    DetailSet& set = it->second;
+    if (!added) return set;
+    set.mesh[0] = &full;
+    set.reachInErrors[0] = std::numeric_limits<float>::max();
+    const int segments = RoundSegments(filter.mesh, filter.segments);
+    for (int divide = 2; divide <= kDetailLevels && segments > 0; ++divide) {
+        const int fewer = std::max(kFewestSegments, segments / divide);
+        const Mesh& coarse = filter.sharedMesh(fewer);
+        if (coarse.triangleCount() >= set.mesh[set.levels - 1]->triangleCount()) continue;
+        set.mesh[set.levels] = &coarse;
+        // A circle of n segments strays r (1 - cos(pi / n)) inside its radius r.
+        set.reachInErrors[set.levels++] = 1 / (1 - std::cos(3.14159265f / static_cast<float>(fewer)));
+    }
+    return set;
 }
 
 MeshFilter* RenderWorld::FilterOf(const Entry& entry) {

@@ -52,17 +52,20 @@ public:
     void Add(ParticleSystem* p);
     void Remove(ParticleSystem* p);
 
-    // One level of detail of a renderer's shape: the mesh, its batch groups,
-    // and how large it may be drawn: the largest bounding radius, counted in
-    // the error allowed at its edge (pixels on screen, texels in the shadow
-    // map), that its segments still follow (the full mesh: any).
-    struct Detail {
-        const Mesh* mesh = nullptr;
-        float reachInErrors = 0;
-        std::uint32_t group = 0;      // mesh and material
-        std::uint32_t meshGroup = 0;  // mesh alone (the shadow pass)
-    };
+    // The levels of detail of one shape, its full mesh first (round shapes
+    // have coarser ones): each level's mesh and how large it may be drawn,
+    // the largest bounding radius, counted in the error allowed at its edge
+    // (pixels on screen, texels in the shadow map), that its segments still
+    // follow (the full mesh: any).
     static constexpr int kDetailLevels = 4;
+    struct DetailSet {
+        int levels = 1;
+        const Mesh* mesh[kDetailLevels] = {};
+        float reachInErrors[kDetailLevels] = {};
+    };
+    // The levels of a filter's shape, made on the first ask and kept for every
+    // renderer of that shape (the primitives themselves are kept too).
+    const DetailSet& DetailsOf(const MeshFilter& filter);
     // What preparing a frame keeps of a renderer's shape between frames: the
     // mesh and scale its filter asked for (looked up again when the filter's
     // fields change), its coarser meshes for small and far views (round
@@ -79,8 +82,9 @@ public:
         bool open = false;      // a plane or a quad (casts shadows from both faces)
         float roundShare = 1;   // the radius of its rounding over `reach` (a rounded box: its corners)
         const Material* material = nullptr;
-        Detail detail[kDetailLevels];
-        int levels = 1;
+        const DetailSet* details = nullptr;
+        std::uint32_t group[kDetailLevels] = {};      // each level's mesh and material
+        std::uint32_t meshGroup[kDetailLevels] = {};  // each level's mesh alone (the shadow pass)
     };
     // An enabled renderer that is not merged, with its mesh filter found once.
     struct Entry {
@@ -128,6 +132,7 @@ private:
     std::vector<ParticleSystem*> particles_;
     std::vector<StaticChunk> chunks_, shadowChunks_;
     std::map<std::pair<const Mesh*, const Material*>, std::uint32_t> groups_;
+    std::map<const Mesh*, DetailSet> details_;  // by the full mesh
     bool staticDirty_ = false;
 };
 
