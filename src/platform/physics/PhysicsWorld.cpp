@@ -848,11 +848,13 @@ void PhysicsWorld::UpdateContacts() {
         const PointRun& first = runs[i];
         std::size_t end = i + 1;
         while (end < runs.size() && runs[end].key == first.key) ++end;
-        while (o < pairs_.size() && pairs_[o].first < first.key) exits.push_back(std::move(pairs_[o++].second));
-        if (o < pairs_.size() && pairs_[o].first == first.key) {
+        for (; o < pairs_.size() && pairs_[o].first < first.key; ++o)
+            if (!pairs_[o].second.ended) exits.push_back(std::move(pairs_[o].second));
+        if (o < pairs_.size() && pairs_[o].first == first.key && !pairs_[o].second.ended) {
             stays.push_back(first.key);
             next.push_back(std::move(pairs_[o++]));
         } else {
+            if (o < pairs_.size() && pairs_[o].first == first.key) ++o;  // ended: met afresh
             enters.push_back(first.key);
             next.emplace_back(first.key, Pair{});
             next.back().second.a = Ref<Collider>(first.a);
@@ -870,7 +872,8 @@ void PhysicsWorld::UpdateContacts() {
         first.b->proxy_->pairedIn = build;
         i = end;
     }
-    while (o < pairs_.size()) exits.push_back(std::move(pairs_[o++].second));
+    for (; o < pairs_.size(); ++o)
+        if (!pairs_[o].second.ended) exits.push_back(std::move(pairs_[o].second));
     pairs_.swap(next);
     next.clear();
 
@@ -890,20 +893,22 @@ void PhysicsWorld::UpdateContacts() {
 PhysicsWorld::Pair* PhysicsWorld::FindPair(const PairKey& key) {
     auto it = std::lower_bound(pairs_.begin(), pairs_.end(), key,
                                [](const auto& entry, const PairKey& k) { return entry.first < k; });
-    return it != pairs_.end() && it->first == key ? &it->second : nullptr;
+    return it != pairs_.end() && it->first == key && !it->second.ended ? &it->second : nullptr;
 }
 
 void PhysicsWorld::SendExits(Collider& c) {
     if (c.proxy_->pairedIn != pairsBuild_) return;  // in no pair now
     c.proxy_->pairedIn = 0;                          // nor after this
     // Keys name colliders by creation order, so the walk reads no collider.
+    // Ended pairs stay in place, marked, until the next build drops them: the
+    // others are not moved up for every collider that leaves.
     const std::uint64_t order = c.creationOrder();
     std::vector<Pair> ended;
-    std::erase_if(pairs_, [&](auto& entry) {
-        if (entry.first.lo != order && entry.first.hi != order) return false;
-        ended.push_back(std::move(entry.second));
-        return true;
-    });
+    for (auto& [key, pair] : pairs_) {
+        if (pair.ended || (key.lo != order && key.hi != order)) continue;
+        ended.push_back(std::move(pair));
+        pair.ended = true;
+    }
     for (const Pair& pair : ended) Deliver(pair, 2);
 }
 
@@ -1145,7 +1150,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
 std::vector<ContactPairInfo> PhysicsWorld::ContactPairs() const {
     std::vector<ContactPairInfo> out;
     for (const auto& [key, pair] : pairs_) {
-        if (!pair.a.get() || !pair.b.get()) continue;
+        if (pair.ended || !pair.a.get() || !pair.b.get()) continue;
         out.push_back({pair.a.get(), pair.b.get(), pair.trigger, static_cast<int>(pair.contacts.size())});
     }
     return out;

@@ -141,6 +141,7 @@ private:
         bool trigger = false;
         Vector3 relativeVelocity{0};  // of b relative to a
         std::vector<RawContact> contacts;
+        bool ended = false;  // its exits were sent; the next build drops it
     };
 
     void Home(Collider& c);        // puts c into the Bullet world where it belongs
