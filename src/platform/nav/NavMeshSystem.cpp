@@ -337,7 +337,8 @@ void NavMeshSystem::ResetCrowd(int capacity) {
     avoid.adaptiveRings = 2;
     avoid.adaptiveDepth = 2;
     crowd_->setObstacleAvoidanceParams(kFineAvoidance, &avoid);
-    avoid.adaptiveRings = 1;  // about half the samples
+    avoid.adaptiveRings = 1;  // a quarter of the samples
+    avoid.adaptiveDepth = 1;
     crowd_->setObstacleAvoidanceParams(kCoarseAvoidance, &avoid);
     for (NavMeshAgent* a : agents_) {
         PlaceInCrowd(*a, a->transform()->position() - Vector3{0, a->baseOffset, 0});

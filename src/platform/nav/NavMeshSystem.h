@@ -18,7 +18,8 @@
 // finds the corners of its route anew every frame and samples avoidance
 // finely; farther from every camera (or with no camera) it does so on one
 // frame in eight and steers on the corners it found in between (never within
-// reach of its next corner or its route's end), sampling avoidance coarsely.
+// reach of its next corner or its route's end), sampling avoidance coarsely
+// (six velocities instead of twenty-two).
 // Avoidance is sampled only for an agent heading somewhere with a neighbour
 // it would come close to; a shortcut past the next corner is looked for at
 // each agent's full steps only (one frame in eight, near a camera too).
