@@ -41,6 +41,11 @@ private:
     bool carved_ = false;     // `cut_` is in the mesh
     NavMeshCarve cut_;
     int crowdIndex_ = -1;     // non-carving: its slot in the crowd
+    // Non-carving: the shape it was last put in the crowd with, and when
+    // (the system's placement count); the same shape at the same count needs
+    // no placing again.
+    NavMeshCarve placed_;
+    std::uint64_t placedAt_ = ~std::uint64_t{0};
 };
 
 }  // namespace platform

@@ -42,6 +42,11 @@ std::string Str(const Vector3& v) {
     return s.str();
 }
 
+bool SameShape(const NavMeshCarve& a, const NavMeshCarve& b) {
+    return a.shape == b.shape && a.center == b.center && a.halfExtents == b.halfExtents && a.rotation == b.rotation &&
+           a.radius == b.radius && a.halfHeight == b.halfHeight;
+}
+
 bool Moved(const NavMeshCarve& a, const NavMeshCarve& b, float threshold) {
     return a.shape != b.shape || glm::length(a.center - b.center) > threshold ||
            glm::length(a.halfExtents - b.halfExtents) > threshold || std::fabs(a.radius - b.radius) > threshold ||
@@ -641,6 +646,7 @@ void NavMeshSystem::OnAnimate(float deltaTime, float) {
     crowd_->update(deltaTime, nullptr);
     EndCoasting();
     ++step_;
+    ++placements_;
     for (NavMeshAgent* a : agents_) {
         const dtCrowdAgent* ag = CrowdAgent(*a);
         if (!ag || ag->state == DT_CROWDAGENT_STATE_INVALID) continue;
@@ -705,6 +711,7 @@ void NavMeshSystem::UpdateObstacles() {
         // A fixed crowd member, put back in place every step.
         if (!crowd_) continue;
         const NavMeshCarve shape = o->WorldShape();
+        if (o->crowdIndex_ >= 0 && o->placedAt_ == placements_ && SameShape(shape, o->placed_)) continue;
         const float radius = math::Clamp(shape.shape == NavMeshCarve::Shape::Box
                                              ? glm::length(Vector2{shape.halfExtents.x, shape.halfExtents.z})
                                              : shape.radius,
@@ -738,6 +745,8 @@ void NavMeshSystem::UpdateObstacles() {
         dtVset(ag->vel, 0, 0, 0);
         dtVset(ag->nvel, 0, 0, 0);
         dtVset(ag->dvel, 0, 0, 0);
+        o->placed_ = shape;
+        o->placedAt_ = placements_;
     }
     RebuildDirtyTiles();
 }
@@ -765,6 +774,7 @@ void NavMeshSystem::RebuildDirtyTiles() {
         }
     }
     dirtyTiles_.clear();
+    ++placements_;      // fixed crowd members stand on polygons replaced
     replanned_ = true;  // corners found before the cut may lie on polygons gone
     // Polygons under the cut tiles were replaced: every route is planned again.
     for (NavMeshAgent* a : agents_)

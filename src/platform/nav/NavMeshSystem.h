@@ -163,6 +163,10 @@ private:
     std::unique_ptr<dtCrowd, CrowdDeleter> crowd_;
     int crowdCapacity_ = 0;
     unsigned step_ = 0;  // crowd steps taken
+    // Counts the changes that can move a fixed crowd member off its place (a
+    // crowd step, rebuilt tiles); an obstacle placed since the last one with
+    // the same shape stands where it was put.
+    std::uint64_t placements_ = 0;
     float fullRateRange_ = 40.0f;
     bool replanned_ = false;  // routes planned anew this frame after a carve
     std::vector<Vector3> viewPoints_;  // cameras' positions this frame
