@@ -44,6 +44,15 @@ protected:
                 }
         return out;
     }
+    // The first classic level under way: the briefing closed, the player
+    // kept alive whatever hits it.
+    GameManager& StartClassicLevel() {
+        Play(modes::classic, 0);
+        GameManager& gm = *GameManager::instance;
+        gm.playerHealth = 1.0e9f;
+        Press("/HUD/LevelInfoPanel/Close");
+        return gm;
+    }
     static bool Overlap(const Rect& a, const Rect& b) {
         return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
     }
@@ -65,10 +74,7 @@ TEST_F(Hud, EachFormShowsItsOwnControlsAndNoneOverlap) {
                          Case{"helicopter", "/HUD/RobotCanvas/FormButtons/ToHeli", "/Player/HeliSlot/HelicopterPlayer"},
                          Case{"beast", "/HUD/RobotCanvas/FormButtons/ToBeast", nullptr}}) {
         SCOPED_TRACE(c.form);
-        Play(modes::classic, 0);
-        GameManager& gm = *GameManager::instance;
-        gm.playerHealth = 1.0e9f;
-        Press("/HUD/LevelInfoPanel/Close");
+        GameManager& gm = StartClassicLevel();
         ASSERT_TRUE(Until([&] { return gm.robotPlayer->activeSelf(); }, 6.0f));
         if (c.button) {
             Press(c.button);
@@ -104,10 +110,7 @@ TEST_F(Hud, EachFormShowsItsOwnControlsAndNoneOverlap) {
 // it (the banner that announced the win has given way), and the dialog's
 // buttons are the HUD's only ones (no form change behind it).
 TEST_F(Hud, TheVictoryDialogStandsAloneOnTheHud) {
-    Play(modes::classic, 0);
-    GameManager& gm = *GameManager::instance;
-    gm.playerHealth = 1.0e9f;
-    Press("/HUD/LevelInfoPanel/Close");
+    GameManager& gm = StartClassicLevel();
     UIManager::instance->AddToReward(gm.levelStats->pointsToWin);
     ASSERT_TRUE(Until([&] { return Shown("/HUD/VictoryBanner"); }, 3.0f)) << "the banner comes first";
     ASSERT_TRUE(Until([&] { return Shown("/HUD/WinDialog"); }, 8.0f));
@@ -129,10 +132,7 @@ TEST_F(Hud, TheVictoryDialogStandsAloneOnTheHud) {
 TEST_F(Hud, EscapeAndStartPauseAndResume) {
     for (const KeyCode key : {KeyCode::Escape, KeyCode::JoystickButton7}) {
         SCOPED_TRACE(KeyCodeName(key));
-        Play(modes::classic, 0);
-        GameManager& gm = *GameManager::instance;
-        gm.playerHealth = 1.0e9f;
-        Press("/HUD/LevelInfoPanel/Close");
+        GameManager& gm = StartClassicLevel();
         auto tap = [&] {
             engine.System<InputSystem>().InjectKey(key, true);
             Frames(1);
@@ -173,10 +173,7 @@ TEST_F(Hud, EscapeAndStartPauseAndResume) {
 // helicopter canvas's ROBOT button and hides it (no way back to the robot),
 // and the canvas's UP and DOWN buttons fly the helicopter.
 TEST_F(Hud, AHelicopterLevelHidesTheWayBackAndFliesOnTheUpAndDownButtons) {
-    Play(modes::classic, 0);
-    GameManager& gm = *GameManager::instance;
-    gm.playerHealth = 1.0e9f;
-    Press("/HUD/LevelInfoPanel/Close");
+    GameManager& gm = StartClassicLevel();
     gm.HeliMode();
     Seconds(4.0f);  // the robot's landing would be over
     GameObject* heli = At("/Player/HeliSlot/HelicopterPlayer");
