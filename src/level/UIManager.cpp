@@ -22,6 +22,7 @@
 #include "platform/scene/AsyncOperation.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/Prefs.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
 
 namespace game {
@@ -85,7 +86,7 @@ void UIManager::TestForVictory() {
     if (GameManager::instance->gameOver) return;
     victoryStarted_ = true;
     Steps()
-        .Run("hidecanvas", [&] { SetAllActive(hidecanvas, "hidecanvas", false); })
+        .Run("hidecanvas", [&] { HideBehindDialog(hidecanvas, "hidecanvas"); })
         .Run("levelcompletehurdle", [&] { levelcompletehurdle->SetActive(true); })
         .Run("PlayerVictory", [&] { Invoke("PlayerVictory", kVictoryDelay); })
         .Finish();
@@ -114,7 +115,7 @@ void UIManager::PlayerVictory() {
     AudioListener::SetVolume(0);
     Steps()
         .Run("victoryImg", [&] { victoryImg->SetActive(true); })
-        .Run("hidecontrol", [&] { SetAllActive(hidecontrol, "hidecontrol", false); })
+        .Run("hidecontrol", [&] { HideBehindDialog(hidecontrol, "hidecontrol"); })
         .Finish();
     Invoke("WinDelay", kBannerSeconds);
 }
@@ -135,6 +136,7 @@ void UIManager::timeover() {
     Steps()
         .Run("levelfailedsound", [&] { GameManager::instance->levelfailedsound->SetActive(true); })
         .Run("outcome figures", [&] { WriteOutcomeFigures(); })
+        .Run("hidecontrol", [&] { HideBehindDialog(hidecontrol, "hidecontrol"); })
         .Run("LoseDialouge", [&] { LoseDialouge->SetActive(true); })
         .Run("time", [&] {
             isdialogOpen = true;
@@ -161,6 +163,7 @@ void UIManager::GameOverUI(bool result) {
             .Run("outcome figures", [&] { WriteOutcomeFigures(); })
             // The banner has said it; the dialog takes its place on the screen.
             .Run("victoryImg", [&] { victoryImg->SetActive(false); })
+            .Run("hidecontrol", [&] { HideBehindDialog(hidecontrol, "hidecontrol"); })
             .Run("WinDialouge", [&] { WinDialouge->SetActive(true); })
             .Run("LevelPoints", [&] { AddToSaved(keys::LevelPoints, currentPoints); })
             .Run("Next", [&] {
@@ -185,6 +188,7 @@ void UIManager::GameOverUI(bool result) {
         defeatStarted_ = true;
         steps.Run("levelfailedsound", [&] { GameManager::instance->levelfailedsound->SetActive(true); })
             .Run("outcome figures", [&] { WriteOutcomeFigures(); })
+            .Run("hidecontrol", [&] { HideBehindDialog(hidecontrol, "hidecontrol"); })
             .Run("LoseDialouge", [&] { LoseDialouge->SetActive(true); })
             .Run("missile", [&] { MissileLaunch(false); })
             .Run("time", [&] { Time::SetTimeScale(0); })
@@ -265,6 +269,7 @@ platform::Coroutine UIManager::Loading(std::string sceneName) {
 void UIManager::Pause() {
     Steps()
         .Run("click", [&] { click->PlayOneShot(clicksound); })
+        .Run("hidecontrol", [&] { HideBehindDialog(hidecontrol, "hidecontrol"); })
         .Run("PauseDialouge", [&] { PauseDialouge->SetActive(true); })
         .Run("missile", [&] { MissileLaunch(false); })
         .Run("time", [&] {
@@ -280,6 +285,7 @@ void UIManager::Resume() {
     Steps()
         .Run("click", [&] { click->PlayOneShot(clicksound); })
         .Run("PauseDialouge", [&] { PauseDialouge->SetActive(false); })
+        .Run("hidden controls", [&] { ShowWhatTheDialogHid(); })
         .Run("missile", [&] { MissileLaunch(true); })
         .Run("time", [&] {
             isdialogOpen = false;
@@ -292,6 +298,27 @@ void UIManager::Resume() {
 // ---- Controls -------------------------------------------------------------------------
 
 void UIManager::DisableAllControls(bool controls) { SetAllActive(Controls, "Controls", controls); }
+
+void UIManager::HideBehindDialog(const std::vector<ObjectRef>& list, const char* field) {
+    auto hide = [this](platform::GameObject* o) {
+        if (!o->activeSelf()) return;
+        o->SetActive(false);
+        hiddenByDialog_.emplace_back(o);
+    };
+    // The form's own canvases first: a missing entry of the list is reported
+    // after them, and keeps nothing on the screen.
+    if (GameManager* gm = GameManager::instance.get())
+        if (platform::GameObject* form = gm->activePlayer.get())
+            for (platform::Canvas* canvas : form->GetComponentsInChildren<platform::Canvas>())
+                if (canvas->isRootCanvas()) hide(canvas->gameObject());
+    ForEachListed(list, field, [&](const ObjectRef& o) { hide(&*o); });
+}
+
+void UIManager::ShowWhatTheDialogHid() {
+    for (const ObjectRef& o : hiddenByDialog_)
+        if (platform::GameObject* go = o.get()) go->SetActive(true);
+    hiddenByDialog_.clear();
+}
 
 void UIManager::MissileLaunch(bool launch) {
     ForEachListed(missile, "missile",
@@ -308,7 +335,7 @@ void UIManager::OpenWorldTaskCompleted() {
     victoryStarted_ = true;
     UnlockLevel();
     Steps()
-        .Run("hidecontrol", [&] { SetAllActive(hidecontrol, "hidecontrol", false); })
+        .Run("hidecontrol", [&] { HideBehindDialog(hidecontrol, "hidecontrol"); })
         .Run("TaskCompleted", [&] { TaskCompleted->SetActive(true); })
         .Finish();
     Invoke("ReloadTask2", kBannerSeconds);

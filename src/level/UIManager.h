@@ -18,6 +18,13 @@
 // defeat or time-out dialog follows, and once the player is
 // dead or a defeat dialog is shown no victory starts.
 //
+// Nothing behind a dialog shows or takes a finger or a key: when the victory
+// begins, the defeat or time-out dialog opens, a task is won or the pause
+// dialog opens, the controls of `hidecontrol` (and at the win `hidecanvas`)
+// hide, and so do the canvases of the form in play (the robot's attack
+// buttons, the car's pedals, a beast's buttons), which the form changes never
+// switch themselves. RESUME shows again what the pause hid, and only that.
+//
 // The outcome dialogs count their numbers up: every text of `outcomePoints`
 // gets the level's points and every text of `outcomeCoins` (and `totalcoins`)
 // the coin balance before its dialog is switched on, so a counter on them
@@ -156,12 +163,17 @@ private:
     void TestForVictory();
     void ListenForNativeAd();
     void StopListeningForNativeAd();
+    // Hides what of `list` shows and the canvases of the form in play, and
+    // remembers them in `hiddenByDialog_`.
+    void HideBehindDialog(const std::vector<ObjectRef>& list, const char* field);
+    void ShowWhatTheDialogHid();
 
     bool victoryStarted_ = false;
     bool victoryShown_ = false;
     bool defeatStarted_ = false;  // the defeat or time-out dialog was shown
     bool taskCompleted_ = false;  // the open-world task was won
     platform::ListenerToken nativeAdToken_ = 0;
+    std::vector<ObjectRef> hiddenByDialog_;
 };
 
 }  // namespace game

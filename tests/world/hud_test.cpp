@@ -10,6 +10,8 @@
 #include "platform/kits/minimap/MiniMap.h"
 #include "platform/kits/minimap/TouchButton.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/kits/weapons/MissileLauncher.h"
@@ -44,13 +46,56 @@ protected:
                 }
         return out;
     }
-    // The first classic level under way: the briefing closed, the player
-    // kept alive whatever hits it.
-    GameManager& StartClassicLevel() {
+    // What the screen shows: every element drawn on a screen canvas with
+    // nothing drawn around it (a button with its label, a bar with its fill
+    // and caption is one piece). The enemy arrows point over the scene
+    // wherever the enemies are, so they are left out.
+    std::vector<Control> ShownPieces() {
+        auto drawn = [](Graphic* g) {
+            if (!g->isActiveAndEnabled() || g->color.a < 0.05f) return false;
+            const auto* text = dynamic_cast<Text*>(g);
+            return !text || !text->text.empty();
+        };
+        std::vector<Control> out;
+        for (Canvas* canvas : engine.FindObjectsOfType<Canvas>()) {
+            if (!canvas->isActiveAndEnabled() || !canvas->isRootCanvas()) continue;
+            for (Graphic* g : canvas->gameObject()->GetComponentsInChildren<Graphic>()) {
+                if (!drawn(g) || Inside(g->gameObject()->Path(), "/HUD/EnemyArrows")) continue;
+                bool outermost = true;
+                for (Transform* t = g->gameObject()->transform().parent(); t && outermost; t = t->parent())
+                    for (Graphic* around : t->gameObject()->GetComponents<Graphic>()) outermost = outermost && !drawn(around);
+                if (outermost) out.push_back({g->gameObject()->Path(), g->rectTransform()->ScreenRect()});
+            }
+        }
+        return out;
+    }
+    // A finger anywhere on a control (its centre, and halfway to each corner)
+    // reaches that control, not something lying on it.
+    std::string UnreachableParts(const std::vector<Control>& controls) {
+        std::string out;
+        auto& events = engine.System<EventSystem>();
+        for (const Control& c : controls)
+            for (const Vector2 f : {Vector2(0.5f, 0.5f), Vector2(0.25f, 0.25f), Vector2(0.75f, 0.25f),
+                                    Vector2(0.25f, 0.75f), Vector2(0.75f, 0.75f)}) {
+                const Vector2 at{c.box.x + f.x * c.box.width, c.box.y + f.y * c.box.height};
+                GameObject* hit = events.Raycast(at);
+                GameObject* handler = hit ? EventSystem::FindHandler(hit, PointerEvent::Down) : nullptr;
+                if (!handler) handler = hit ? EventSystem::FindHandler(hit, PointerEvent::Click) : nullptr;
+                if (!handler || handler->Path() != c.path) {
+                    out += c.path + " at (" + std::to_string(f.x) + ", " + std::to_string(f.y) + ") reaches " +
+                           (hit ? hit->Path() : std::string("nothing")) + "\n";
+                    break;
+                }
+            }
+        return out;
+    }
+    // The first classic level under way: the briefing closed (unless asked
+    // to stay), the player kept alive whatever hits it.
+    GameManager& StartClassicLevel(bool closeBriefing = true) {
         Play(modes::classic, 0);
         GameManager& gm = *GameManager::instance;
         gm.playerHealth = 1.0e9f;
-        Press("/HUD/LevelInfoPanel/Close");
+        if (closeBriefing) Press("/HUD/LevelInfoPanel/Close");
         return gm;
     }
     static bool Overlap(const Rect& a, const Rect& b) {
@@ -61,20 +106,24 @@ protected:
     }
 };
 
-// In each form the controls on screen are that form's: none lies on another,
-// and every virtual button shown feeds something the form in play carries.
-TEST_F(Hud, EachFormShowsItsOwnControlsAndNoneOverlap) {
+// In each form, and with the level's briefing open at the start, the controls
+// on screen are that form's; nothing on screen (control, bar, caption,
+// panel) lies on anything else, so a finger on any part of a control reaches
+// it; and every virtual button shown feeds something the form in play carries.
+TEST_F(Hud, EachFormShowsItsOwnControlsAndNothingOverlaps) {
     struct Case {
         const char* form;
         const char* button;  // the robot canvas's change button, none for the robot
         const char* object;
+        bool briefing = false;  // the objective still open
     };
     for (const Case c : {Case{"robot", nullptr, "/Player/RobotSlot/RobotPlayer"},
+                         Case{"robot, briefing open", nullptr, "/Player/RobotSlot/RobotPlayer", true},
                          Case{"car", "/HUD/RobotCanvas/FormButtons/ToCar", "/Player/CarSlot/CarPlayer"},
                          Case{"helicopter", "/HUD/RobotCanvas/FormButtons/ToHeli", "/Player/HeliSlot/HelicopterPlayer"},
                          Case{"beast", "/HUD/RobotCanvas/FormButtons/ToBeast", nullptr}}) {
         SCOPED_TRACE(c.form);
-        GameManager& gm = StartClassicLevel();
+        GameManager& gm = StartClassicLevel(!c.briefing);
         ASSERT_TRUE(Until([&] { return gm.robotPlayer->activeSelf(); }, 6.0f));
         if (c.button) {
             Press(c.button);
@@ -84,15 +133,18 @@ TEST_F(Hud, EachFormShowsItsOwnControlsAndNoneOverlap) {
         if (c.object) EXPECT_EQ(gm.activePlayer.get(), At(c.object));
         GameObject* player = gm.activePlayer.get();
         ASSERT_TRUE(player && player->activeInHierarchy());
+        EXPECT_EQ(Shown("/HUD/LevelInfoPanel"), c.briefing);
 
         const std::vector<Control> shown = ShownControls();
         EXPECT_GE(shown.size(), 2u);
-        for (std::size_t i = 0; i < shown.size(); ++i)
-            for (std::size_t j = i + 1; j < shown.size(); ++j) {
-                const Control &a = shown[i], &b = shown[j];
-                if (Inside(a.path, b.path) || Inside(b.path, a.path)) continue;
+        const std::vector<Control> pieces = ShownPieces();
+        EXPECT_GT(pieces.size(), shown.size());
+        for (std::size_t i = 0; i < pieces.size(); ++i)
+            for (std::size_t j = i + 1; j < pieces.size(); ++j) {
+                const Control &a = pieces[i], &b = pieces[j];
                 EXPECT_FALSE(Overlap(a.box, b.box)) << a.path << " lies on " << b.path;
             }
+        EXPECT_EQ(UnreachableParts(shown), "");
         for (TouchButton* t : engine.FindObjectsOfType<TouchButton>()) {
             if (!t->isActiveAndEnabled()) continue;
             bool fed = false;
@@ -106,24 +158,48 @@ TEST_F(Hud, EachFormShowsItsOwnControlsAndNoneOverlap) {
     }
 }
 
-// When the victory dialog opens, no other writing of the HUD shows through
-// it (the banner that announced the win has given way), and the dialog's
-// buttons are the HUD's only ones (no form change behind it).
-TEST_F(Hud, TheVictoryDialogStandsAloneOnTheHud) {
-    GameManager& gm = StartClassicLevel();
-    UIManager::instance->AddToReward(gm.levelStats->pointsToWin);
-    ASSERT_TRUE(Until([&] { return Shown("/HUD/VictoryBanner"); }, 3.0f)) << "the banner comes first";
-    ASSERT_TRUE(Until([&] { return Shown("/HUD/WinDialog"); }, 8.0f));
-    const Rect dialog = At("/HUD/WinDialog")->GetComponent<RectTransform>()->ScreenRect();
-    for (Text* text : At("/HUD")->GetComponentsInChildren<Text>()) {
-        const std::string path = text->gameObject()->Path();
-        if (Inside(path, "/HUD/WinDialog") || text->text.empty()) continue;
-        const Rect box = text->gameObject()->GetComponent<RectTransform>()->ScreenRect();
-        EXPECT_FALSE(Overlap(box, dialog)) << path << " (\"" << text->text << "\") shows through the dialog";
+// The pause dialog and the victory dialog stand alone on the screen in every
+// form: no writing of the HUD shows through the victory dialog (the banner
+// that announced the win has given way), and a dialog's buttons are the only
+// ones that take a finger (no attack, pedal or form change behind it; the
+// form's own canvas with its keys is hidden too). RESUME gives back the
+// controls the form had.
+TEST_F(Hud, TheDialogsStandAloneOnTheScreenInEveryForm) {
+    auto paths = [](const std::vector<Control>& controls) {
+        std::vector<std::string> out;
+        for (const Control& c : controls) out.push_back(c.path);
+        return out;
+    };
+    for (const char* button : {"", "ToCar", "ToHeli", "ToBeast"}) {
+        SCOPED_TRACE(*button ? button : "robot");
+        GameManager& gm = StartClassicLevel();
+        ASSERT_TRUE(Until([&] { return gm.robotPlayer->activeSelf(); }, 6.0f));
+        if (*button) {
+            Press(std::string("/HUD/RobotCanvas/FormButtons/") + button);
+            ASSERT_TRUE(Until([&] { return !gm.isTransforming; }, 6.0f));
+            Frames(2);
+        }
+        const std::vector<std::string> playing = paths(ShownControls());
+
+        UIManager::instance->Pause();
+        for (const Control& c : ShownControls())
+            EXPECT_TRUE(Inside(c.path, "/HUD/PauseDialog")) << c.path << " takes a finger behind the pause";
+        Press("/HUD/PauseDialog/Resume");
+        EXPECT_EQ(paths(ShownControls()), playing) << "RESUME gives back what the form showed";
+
+        UIManager::instance->AddToReward(gm.levelStats->pointsToWin);
+        ASSERT_TRUE(Until([&] { return Shown("/HUD/VictoryBanner"); }, 3.0f)) << "the banner comes first";
+        for (const Control& c : ShownControls()) ADD_FAILURE() << c.path << " takes a finger under the banner";
+        ASSERT_TRUE(Until([&] { return Shown("/HUD/WinDialog"); }, 8.0f));
+        const Rect dialog = At("/HUD/WinDialog")->GetComponent<RectTransform>()->ScreenRect();
+        for (const Control& piece : ShownPieces())
+            if (!Inside(piece.path, "/HUD/WinDialog") && piece.path != "/HUD/WinDialog")
+                EXPECT_FALSE(Overlap(piece.box, dialog)) << piece.path << " shows through the dialog";
+        for (const Control& c : ShownControls())
+            EXPECT_TRUE(Inside(c.path, "/HUD/WinDialog")) << c.path << " still takes a finger";
+        EXPECT_EQ(HookFailures(), "");
+        engine.ClearScene();
     }
-    for (const Control& c : ShownControls())
-        if (Inside(c.path, "/HUD")) EXPECT_TRUE(Inside(c.path, "/HUD/WinDialog")) << c.path << " still takes a finger";
-    EXPECT_EQ(HookFailures(), "");
 }
 
 // Escape on the keyboard and start on the gamepad open the pause the HUD's

@@ -69,9 +69,11 @@ TEST_F(HudPlayTest, ReplacementRequestsHoldDuringPause) {
 TEST_F(HudPlayTest, PauseAndResume) {
     Build();
     Frames(1);
+    ui->hidecontrol[1]->SetActive(false);  // hidden already, as during a form change
     ui->Pause();
     EXPECT_TRUE(ui->click->isPlaying());
     EXPECT_TRUE(Active(ui->PauseDialouge));
+    EXPECT_FALSE(Active(ui->hidecontrol[0])) << "nothing behind the dialog takes a finger";
     EXPECT_FALSE(launcher->targetSeeking);
     EXPECT_EQ(Time::timeScale(), 0.0f);
     EXPECT_EQ(AudioListener::volume(), 0.0f);
@@ -82,6 +84,8 @@ TEST_F(HudPlayTest, PauseAndResume) {
     ui->Resume();
     EXPECT_TRUE(ui->click->isPlaying());
     EXPECT_FALSE(Active(ui->PauseDialouge));
+    EXPECT_TRUE(Active(ui->hidecontrol[0]));
+    EXPECT_FALSE(Active(ui->hidecontrol[1])) << "RESUME shows only what the pause hid";
     EXPECT_TRUE(launcher->targetSeeking);
     EXPECT_EQ(Time::timeScale(), 1.0f);
     EXPECT_EQ(AudioListener::volume(), 1.0f);
