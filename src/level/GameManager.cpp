@@ -443,6 +443,7 @@ platform::Coroutine GameManager::Conversion(float time) {
 }
 
 void GameManager::DinoRobot() {
+    TakePlaceOfFormInPlay(dinoPlayer);
     SetActive(mainCamera, false);
     SetActive(car_Camera, false);
     SetActive(heliCamera, false);
@@ -460,7 +461,12 @@ void GameManager::DinoRobot() {
     SetActive(dino_canvas, true);
 }
 
+void GameManager::TakePlaceOfFormInPlay(const ObjectRef& form) {
+    if (activePlayer && form && activePlayer != form) CopyPose(form, activePlayer);
+}
+
 void GameManager::HeliMode() {
+    TakePlaceOfFormInPlay(Heliplayer);
     SetActive(mainCamera, false);
     SetActive(dino_Camera, false);
     SetActive(car_Camera, false);

@@ -157,6 +157,9 @@ public:
     void ReducePlayerHealth(float damage);
     void Transformation(int player);
     platform::Coroutine Conversion(float time);
+    // A level played as the dinosaur or the helicopter: the form shows at
+    // once, without a change, where the form in play stands (at the level's
+    // start, not at the form's place in the rig at the city's centre).
     void DinoRobot();
     void HeliMode();
 
@@ -168,6 +171,7 @@ public:
     void EnemyIterator();
 
 private:
+    void TakePlaceOfFormInPlay(const ObjectRef& form);
     // A form change's switches at its start or at its end (after its wait).
     enum class Stage { AtOnce, AtEnd };
     void SetFormSlots(const FormChange& change, Stage stage);

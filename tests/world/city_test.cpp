@@ -22,6 +22,7 @@
 #include "platform/nav/NavMeshObstacle.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 #include "platform/scene/DataCheck.h"
 
 namespace worldtest {
@@ -233,6 +234,40 @@ TEST_F(City, StaticCollidersDoNotInterpenetrate) {
             if (deep) overlaps += a.name + " and " + b.name + "\n";
         }
     EXPECT_EQ(overlaps, "");
+}
+
+// Every place a level or a task starts the player, in the city and in the
+// Outskirts, leaves room for any form (the car's length, the helicopter's
+// body) clear of the scenery: nothing static within 2.5 m around it, from
+// just above the ground to 5 m up.
+TEST_F(City, EveryStartLeavesRoomForAnyFormClearOfTheScenery) {
+    constexpr float kRoom = 2.5f;
+    struct Scene {
+        const char* name;
+        std::vector<std::string> starts;  // containers of start points, or start points
+    };
+    for (const Scene& scene : {Scene{"GamePlay", {"/City/PlayerStarts"}}, Scene{"GameScene", {"/Outskirts/PlayerStarts"}}}) {
+        SCOPED_TRACE(scene.name);
+        Prefs::SetInt(game::keys::mode, modes::classic);
+        ASSERT_TRUE(engine.System<SceneManager>().LoadSceneNow(scene.name).empty());
+        Frames(1);
+        std::vector<Transform*> starts;
+        for (const std::string& path : scene.starts)
+            for (Transform* start : Children(path)) starts.push_back(start);
+        if (GameObject* tasks = engine.FindByPath("/World/OpenWorldLevels"))
+            for (int i = 0; i < tasks->transform().childCount(); ++i)
+                if (Transform* start = tasks->transform().GetChild(i)->Find("PlayerStart")) starts.push_back(start);
+        EXPECT_GE(starts.size(), std::string(scene.name) == "GamePlay" ? 6u + 15u : 3u);
+        std::string crowded;
+        for (Transform* start : starts) {
+            const Vector3 at = start->position() + Vector3(0, kRoom + 0.1f, 0);
+            for (Collider* c : Physics::OverlapSphere(at, kRoom, Physics::kAllLayers, QueryTriggers::Ignore))
+                if (c->isStatic(true) && !c->attachedRigidbody())
+                    crowded += start->Path() + " lies against " + c->gameObject()->Path() + "\n";
+        }
+        EXPECT_EQ(crowded, "");
+        engine.ClearScene();
+    }
 }
 
 TEST_F(City, TrafficLanesAreClosedLoopsOnTheStreetsAndEveryCarHasOne) {

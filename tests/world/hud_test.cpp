@@ -250,9 +250,13 @@ TEST_F(Hud, EscapeAndStartPauseAndResume) {
 // and the canvas's UP and DOWN buttons fly the helicopter.
 TEST_F(Hud, AHelicopterLevelHidesTheWayBackAndFliesOnTheUpAndDownButtons) {
     GameManager& gm = StartClassicLevel();
+    const Vector3 levelStart = gm.robotPlayer->transform().position();
     gm.HeliMode();
-    Seconds(4.0f);  // the robot's landing would be over
     GameObject* heli = At("/Player/HeliSlot/HelicopterPlayer");
+    EXPECT_LT(glm::distance(Vector2(heli->transform().position().x, heli->transform().position().z), Vector2(levelStart.x, levelStart.z)),
+              0.01f)
+        << "the helicopter starts where the level put the player, not at its place in the rig (the plaza's fountain)";
+    Seconds(4.0f);  // the robot's landing would be over
     EXPECT_EQ(gm.activePlayer.get(), heli);
     EXPECT_TRUE(heli->activeInHierarchy());
     EXPECT_FALSE(gm.robotPlayer->activeInHierarchy());
