@@ -321,8 +321,11 @@ void UIManager::ShowWhatTheDialogHid() {
 }
 
 void UIManager::MissileLaunch(bool launch) {
-    ForEachListed(missile, "missile",
-                  [launch](const ObjectRef& m) { ComponentOf<platform::MissileLauncher>(m).targetSeeking = launch; });
+    ForEachListed(missile, "missile", [launch](const ObjectRef& m) {
+        // A form removed at its death (the car leaves a wreck) has no launcher left to switch.
+        if (m.identity() && !m) return;
+        ComponentOf<platform::MissileLauncher>(m).targetSeeking = launch;
+    });
 }
 
 // ---- Open-world tasks -----------------------------------------------------------------

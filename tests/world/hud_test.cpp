@@ -202,6 +202,21 @@ TEST_F(Hud, TheDialogsStandAloneOnTheScreenInEveryForm) {
     }
 }
 
+// At the defeat, too, the dialog's buttons are the only ones on the screen:
+// the car's pedals, its way back to the robot and the form buttons go.
+TEST_F(Hud, TheDefeatDialogLeavesNoControlBehindIt) {
+    GameManager& gm = StartClassicLevel();
+    ASSERT_TRUE(Until([&] { return gm.robotPlayer->activeSelf(); }, 6.0f));
+    Press("/HUD/RobotCanvas/FormButtons/ToCar");
+    ASSERT_TRUE(Until([&] { return !gm.isTransforming; }, 6.0f));
+    ASSERT_TRUE(Shown("/Player/CarSlot/CarPlayer/CarControls"));
+    gm.ReducePlayerHealth(2 * gm.playerHealth);
+    ASSERT_TRUE(Until([&] { return Shown("/HUD/LoseDialog"); }, 8.0f));
+    for (const Control& c : ShownControls())
+        EXPECT_TRUE(Inside(c.path, "/HUD/LoseDialog")) << c.path << " still takes a finger";
+    EXPECT_EQ(HookFailures(), "");
+}
+
 // Escape on the keyboard and start on the gamepad open the pause the HUD's
 // pause button opens, and close it again; they press only what a finger could
 // reach, and over the victory dialog they pause nothing.

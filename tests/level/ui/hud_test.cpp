@@ -109,6 +109,16 @@ TEST_F(HudPlayTest, ControlGroupsAndLaunchers) {
     EXPECT_FALSE(ui->CallOperation("MissileLaunch", false));
     EXPECT_FALSE(other->targetSeeking);
     EXPECT_TRUE(engine.log().Contains("missile[0]: no MissileLauncher on /HUD/Bare"));
+
+    // A launcher removed with its form (the car leaves a wreck at its death)
+    // is passed over without a fault.
+    GameObject* gone = Child(ui->gameObject(), "Launcher3");
+    gone->AddComponent<MissileLauncher>();
+    ui->missile = {gone, second};
+    engine.Destroy(gone);
+    Frames(1);
+    EXPECT_TRUE(ui->CallOperation("MissileLaunch", true));
+    EXPECT_TRUE(other->targetSeeking);
 }
 
 // Each dialog button's saved index and the scene it loads.
