@@ -14,6 +14,13 @@ void Robot_Landing::Start() {
     anim = GetComponent<platform::Animator>();
     platform::GameObject* robot = player.get();
     if (dropHeight <= 0 || !robot || !robot->isInScene()) return;
+    // A level begun as another form (a beast level) has no robot to land:
+    // the model would fall where the robot waits in the rig, the plaza.
+    const GameManager* gm = GameManager::instance.get();
+    if (gm && gm->activePlayer && gm->activePlayer.get() != robot) {
+        gameObject()->SetActive(false);
+        return;
+    }
     handsOver_ = true;
     const platform::Transform& start = robot->transform();
     transform()->SetPositionAndRotation(start.position() + platform::Vector3(0, dropHeight, 0), start.rotation());

@@ -15,7 +15,8 @@
 // above it and the robot is switched off until the landing ends; then the
 // robot is put where the model landed and switched on. A robot that is no
 // longer the form in play when the model lands (the player changed form
-// meanwhile) is left as it is. A `player` that is a template is copied.
+// meanwhile) is left as it is, and a level begun as another form (a beast
+// level) drops no model at all. A `player` that is a template is copied.
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 

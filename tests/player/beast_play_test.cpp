@@ -93,6 +93,12 @@ TEST_F(BeastPlayTest, ABeastLevelStartsAsTheDinosaurWithoutTheWayBack) {
     EXPECT_FALSE(Shown("/Player/MainCamera"));
     EXPECT_FALSE(Shown("/HUD/DinoCanvas/Controls/ToRobot"));
     EXPECT_FALSE(Shown("/HUD/RobotCanvas/FormButtons/ToCar"));
+    EXPECT_FALSE(Shown("/RobotLanding")) << "no robot falls from the sky onto the plaza";
+    bool atAStart = false;
+    const Vector3 dino = At("/Player/BeastSlot/Dino")->transform().position();
+    for (Transform* start : Children("/City/PlayerStarts"))
+        atAStart = atAStart || glm::distance(Vector2(dino.x, dino.z), Vector2(start->position().x, start->position().z)) < 0.5f;
+    EXPECT_TRUE(atAStart) << "the dinosaur stands at one of the level's starts";
     Key(KeyCode::R);
     Key(KeyCode::C);
     Seconds(4.5f);
