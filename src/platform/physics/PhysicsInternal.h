@@ -62,7 +62,13 @@ void ColliderFields(TypeBuilder<T>& t) {
 
 }  // namespace phys
 
-struct ColliderProxy {
+// What a Bullet object of ours is paired with in the broadphase, in the order
+// the pairs came (kept by the world's pair cache).
+struct BroadphasePartners {
+    std::vector<btBroadphaseProxy*> partners;
+};
+
+struct ColliderProxy : BroadphasePartners {
     Collider* collider = nullptr;
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btTriangleIndexVertexArray> meshArray;  // for triangle meshes
@@ -78,9 +84,10 @@ struct ColliderProxy {
     Vector3 lastPosition{0};
     Quaternion lastRotation{1, 0, 0, 0};
     std::uint64_t pairedIn = 0;  // the last build of the world's pairs that had it in one
+    std::vector<std::uint32_t> pairSlots;  // its places in that build's pair list, in list order
 };
 
-struct BodyProxy {
+struct BodyProxy : BroadphasePartners {
     Rigidbody* rb = nullptr;
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;

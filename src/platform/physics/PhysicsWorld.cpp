@@ -29,6 +29,8 @@ constexpr float kMaxRayLength = 1e5f;
 constexpr float kSleepLinear = 0.05f;      // m/s
 constexpr float kSleepAngular = 0.05f;     // rad/s
 
+bool IsZero(const Vector3& v) { return v.x == 0 && v.y == 0 && v.z == 0; }
+
 bool SamePose(const Vector3& p, const Quaternion& q, const Vector3& p2, const Quaternion& q2) {
     return glm::length(p - p2) <= kPoseEpsilon && std::fabs(glm::dot(q, q2)) >= 1.0f - 1e-7f;
 }
@@ -98,30 +100,43 @@ struct PairFilter : btOverlapFilterCallback {
 
 // Bullet's pair cache, knowing which proxies each proxy is paired with: a
 // body or collider leaving the world (a shot that hit something) visits its
-// own pairs, not every pair of the world twice over.
+// own pairs, not every pair of the world twice over. The lists live in our
+// proxies (no lookup, no allocation once a proxy's list has grown); objects
+// that are not ours keep theirs here.
 struct PairCache : btHashedOverlappingPairCache {
-    // In the order the pairs came.
-    std::unordered_map<const btBroadphaseProxy*, std::vector<btBroadphaseProxy*>> partners;
+    std::unordered_map<const btBroadphaseProxy*, std::vector<btBroadphaseProxy*>> foreign;
 
+    std::vector<btBroadphaseProxy*> scratch;  // a leaving proxy's partners while its pairs go
+
+    static BroadphasePartners* Ours(const btBroadphaseProxy* p) {
+        auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+        if (!o) return nullptr;
+        if (o->getUserIndex() == kBodyObject) return static_cast<BodyProxy*>(o->getUserPointer());
+        if (o->getUserIndex() == kColliderObject) return static_cast<ColliderProxy*>(o->getUserPointer());
+        return nullptr;
+    }
+    std::vector<btBroadphaseProxy*>* ListOf(const btBroadphaseProxy* p, bool make) {
+        if (BroadphasePartners* ours = Ours(p)) return &ours->partners;
+        if (make) return &foreign[p];
+        auto it = foreign.find(p);
+        return it == foreign.end() ? nullptr : &it->second;
+    }
     void Unlink(const btBroadphaseProxy* a, const btBroadphaseProxy* b) {
-        auto it = partners.find(a);
-        if (it == partners.end()) return;
-        std::vector<btBroadphaseProxy*>& list = it->second;
+        BroadphasePartners* ours = Ours(a);
+        auto it = ours ? foreign.end() : foreign.find(a);
+        if (!ours && it == foreign.end()) return;
+        std::vector<btBroadphaseProxy*>& list = ours ? ours->partners : it->second;
         auto at = std::find(list.begin(), list.end(), b);
         if (at != list.end()) list.erase(at);
-        if (list.empty()) partners.erase(it);
-    }
-    std::vector<btBroadphaseProxy*> PartnersOf(const btBroadphaseProxy* p) const {
-        auto it = partners.find(p);
-        return it == partners.end() ? std::vector<btBroadphaseProxy*>{} : it->second;
+        if (!ours && list.empty()) foreign.erase(it);
     }
 
     btBroadphasePair* addOverlappingPair(btBroadphaseProxy* p0, btBroadphaseProxy* p1) override {
         const int before = getNumOverlappingPairs();
         btBroadphasePair* pair = btHashedOverlappingPairCache::addOverlappingPair(p0, p1);
         if (getNumOverlappingPairs() != before) {
-            partners[p0].push_back(p1);
-            partners[p1].push_back(p0);
+            ListOf(p0, true)->push_back(p1);
+            ListOf(p1, true)->push_back(p0);
         }
         return pair;
     }
@@ -135,11 +150,16 @@ struct PairCache : btHashedOverlappingPairCache {
         return info;
     }
     void cleanProxyFromPairs(btBroadphaseProxy* p, btDispatcher* dispatcher) override {
-        for (btBroadphaseProxy* q : PartnersOf(p))
-            if (btBroadphasePair* pair = findPair(p, q)) cleanOverlappingPair(*pair, dispatcher);
+        if (std::vector<btBroadphaseProxy*>* list = ListOf(p, false))
+            for (btBroadphaseProxy* q : *list)  // cleaning a pair keeps it: the list stays as it is
+                if (btBroadphasePair* pair = findPair(p, q)) cleanOverlappingPair(*pair, dispatcher);
     }
     void removeOverlappingPairsContainingProxy(btBroadphaseProxy* p, btDispatcher* dispatcher) override {
-        for (btBroadphaseProxy* q : PartnersOf(p)) removeOverlappingPair(p, q, dispatcher);
+        std::vector<btBroadphaseProxy*>* list = ListOf(p, false);
+        if (!list) return;
+        scratch.assign(list->begin(), list->end());  // removing a pair takes it off the list
+        for (btBroadphaseProxy* q : scratch) removeOverlappingPair(p, q, dispatcher);
+        scratch.clear();
     }
 };
 
@@ -303,7 +323,10 @@ void PhysicsWorld::SetGravity(const Vector3& g) {
     for (Rigidbody* rb : bodies_) rb->proxy_->body->activate(true);
 }
 
-void PhysicsWorld::OnSceneCleared() { pairs_.clear(); }
+void PhysicsWorld::OnSceneCleared() {
+    pairs_.clear();
+    ++pairsBuild_;  // no collider's places in the old list hold any more
+}
 
 Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int childIndex) const {
     if (!object) return nullptr;
@@ -688,6 +711,15 @@ void PhysicsWorld::SyncBeforeStep(float step) {
         const Vector3 pos = t.position();
         const Quaternion rot = t.rotation();
 
+        // A body asleep, still, unpushed and unmoved by the game stays as Bullet holds it.
+        if (!b.kinematic && body.getActivationState() == ISLAND_SLEEPING && !rb->sleepRequested_ &&
+            !rb->wakeRequested_ && IsZero(rb->velocity) && IsZero(rb->angularVelocity) && IsZero(b.writtenVelocity) &&
+            IsZero(b.writtenAngular) && IsZero(rb->force_) && IsZero(rb->acceleration_) && IsZero(rb->torque_) &&
+            IsZero(rb->angularAcceleration_) && IsZero(rb->torqueImpulse_) && IsZero(rb->angularVelocityChange_) &&
+            SamePose(pos, rot, b.writtenPosition, b.writtenRotation)) {
+            b.preStepVelocity = Vector3(0);
+            continue;
+        }
         if (b.kinematic) {
             // Bullet derives the kinematic velocity from the pose change over the step.
             b.preStepVelocity = step > 0 ? (pos - b.writtenPosition) / step : Vector3(0);
@@ -749,14 +781,18 @@ void PhysicsWorld::WriteBackAfterStep(float step) {
             rb->angularVelocity = FromBt(body.getAngularVelocity());
             continue;
         }
-        const btTransform& pose = body.getWorldTransform();
-        Transform& t = *rb->transform();
-        const Vector3 p = FromBt(pose.getOrigin());
-        const Quaternion q = glm::normalize(FromBt(pose.getRotation()));
-        if (!SamePose(p, q, b.writtenPosition, b.writtenRotation)) {
-            t.SetPositionAndRotation(p, q);
-            b.writtenPosition = t.position();
-            b.writtenRotation = t.rotation();
+        // Bullet neither moves a sleeping body nor lets it keep a velocity; one that
+        // the game placed before the step woke up, so the pose written then holds.
+        if (body.getActivationState() != ISLAND_SLEEPING) {
+            const btTransform& pose = body.getWorldTransform();
+            const Vector3 p = FromBt(pose.getOrigin());
+            const Quaternion q = glm::normalize(FromBt(pose.getRotation()));
+            if (!SamePose(p, q, b.writtenPosition, b.writtenRotation)) {
+                Transform& t = *rb->transform();
+                t.SetPositionAndRotation(p, q);
+                b.writtenPosition = t.position();
+                b.writtenRotation = t.rotation();
+            }
         }
         rb->velocity = FromBt(body.getLinearVelocity());
         rb->angularVelocity = FromBt(body.getAngularVelocity());
@@ -777,7 +813,16 @@ void PhysicsWorld::OnFixedStep(float step) {
 void PhysicsWorld::PrepareQueries() {
     HomeWaiting();
     if (aabbsStale_) {
-        bt_->world.updateAabbs();
+        // Only simulated bodies awake in the step moved in it: everything else
+        // was placed before the step and its box is current. Visited in the
+        // world's own order, as a full update would.
+        const btCollisionObjectArray& objects = bt_->world.getCollisionObjectArray();
+        for (int i = 0; i < objects.size(); ++i) {
+            btCollisionObject* o = objects[i];
+            if (o->getInternalType() == btCollisionObject::CO_RIGID_BODY && !o->isStaticOrKinematicObject() &&
+                o->isActive())
+                bt_->world.updateSingleAabb(o);
+        }
         aabbsStale_ = false;
     }
 }
@@ -836,8 +881,8 @@ void PhysicsWorld::UpdateContacts() {
     next.clear();
     // Taken out of their slots while callbacks run (a callback stepping the
     // world again then works on lists of its own).
-    std::vector<PairKey> enters = std::move(enterScratch_);
-    std::vector<PairKey> stays = std::move(stayScratch_);
+    auto enters = std::move(enterScratch_);
+    auto stays = std::move(stayScratch_);
     enters.clear();
     stays.clear();
     std::vector<Pair> exits = std::move(exitScratch_);
@@ -851,11 +896,11 @@ void PhysicsWorld::UpdateContacts() {
         for (; o < pairs_.size() && pairs_[o].first < first.key; ++o)
             if (!pairs_[o].second.ended) exits.push_back(std::move(pairs_[o].second));
         if (o < pairs_.size() && pairs_[o].first == first.key && !pairs_[o].second.ended) {
-            stays.push_back(first.key);
+            stays.push_back({first.key, static_cast<std::uint32_t>(next.size())});
             next.push_back(std::move(pairs_[o++]));
         } else {
             if (o < pairs_.size() && pairs_[o].first == first.key) ++o;  // ended: met afresh
-            enters.push_back(first.key);
+            enters.push_back({first.key, static_cast<std::uint32_t>(next.size())});
             next.emplace_back(first.key, Pair{});
             next.back().second.a = Ref<Collider>(first.a);
             next.back().second.b = Ref<Collider>(first.b);
@@ -868,8 +913,15 @@ void PhysicsWorld::UpdateContacts() {
             for (std::size_t k = i; k < end; ++k)
                 pair.contacts.insert(pair.contacts.end(), points.begin() + runs[k].first,
                                      points.begin() + runs[k].first + runs[k].count);
-        first.a->proxy_->pairedIn = build;
-        first.b->proxy_->pairedIn = build;
+        const auto slot = static_cast<std::uint32_t>(next.size() - 1);
+        for (Collider* c : {first.a, first.b}) {
+            ColliderProxy& px = *c->proxy_;
+            if (px.pairedIn != build) {
+                px.pairedIn = build;
+                px.pairSlots.clear();
+            }
+            px.pairSlots.push_back(slot);
+        }
         i = end;
     }
     for (; o < pairs_.size(); ++o)
@@ -878,8 +930,9 @@ void PhysicsWorld::UpdateContacts() {
     next.clear();
 
     for (int phase = 0; phase < 2; ++phase)
-        for (const PairKey& key : phase == 0 ? enters : stays) {
-            Pair* pair = FindPair(key);
+        for (const auto& [key, slot] : phase == 0 ? enters : stays) {
+            // Callbacks only mark pairs as ended, unless one stepped the world again.
+            Pair* pair = pairsBuild_ == build ? (pairs_[slot].second.ended ? nullptr : &pairs_[slot].second) : FindPair(key);
             if (!pair) continue;  // ended by an earlier callback
             Deliver(*pair, phase);
         }
@@ -897,15 +950,17 @@ PhysicsWorld::Pair* PhysicsWorld::FindPair(const PairKey& key) {
 }
 
 void PhysicsWorld::SendExits(Collider& c) {
-    if (c.proxy_->pairedIn != pairsBuild_) return;  // in no pair now
-    c.proxy_->pairedIn = 0;                          // nor after this
-    // Keys name colliders by creation order, so the walk reads no collider.
+    ColliderProxy& px = *c.proxy_;
+    if (px.pairedIn != pairsBuild_) return;  // in no pair now
+    px.pairedIn = 0;                          // nor after this
+    // The collider's own places in the list, not a walk over every pair.
     // Ended pairs stay in place, marked, until the next build drops them: the
     // others are not moved up for every collider that leaves.
-    const std::uint64_t order = c.creationOrder();
     std::vector<Pair> ended;
-    for (auto& [key, pair] : pairs_) {
-        if (pair.ended || (key.lo != order && key.hi != order)) continue;
+    ended.reserve(px.pairSlots.size());
+    for (std::uint32_t slot : px.pairSlots) {
+        Pair& pair = pairs_[slot].second;
+        if (pair.ended) continue;
         ended.push_back(std::move(pair));
         pair.ended = true;
     }

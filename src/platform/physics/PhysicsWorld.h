@@ -188,7 +188,7 @@ private:
     // last build that put it into a pair, so one in no pair ends nothing.
     std::uint64_t pairsBuild_ = 0;
     std::vector<std::pair<PairKey, Pair>> pairScratch_;
-    std::vector<PairKey> enterScratch_, stayScratch_;
+    std::vector<std::pair<PairKey, std::uint32_t>> enterScratch_, stayScratch_;  // with their places in pairs_
     std::vector<Pair> exitScratch_;
     std::uint64_t stepCount_ = 0;
     bool aabbsStale_ = false;
