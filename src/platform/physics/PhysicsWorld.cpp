@@ -173,6 +173,15 @@ struct PhysicsWorld::Bullet {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
+    // Objects carrying a body in the world, with how many: a collider none of
+    // whose ancestors is one moves with no body (no search of components).
+    std::unordered_map<const GameObject*, int> bodyObjects;
+    bool UnderABody(const Transform& t) const {
+        if (bodyObjects.empty()) return false;
+        for (const Transform* up = &t; up; up = up->parent())
+            if (bodyObjects.count(up->gameObject())) return true;
+        return false;
+    }
     // Spheres against boxes (bodies on the ground, balls among buildings) meet
     // in closed form rather than through the general convex search.
     btSphereBoxCollisionAlgorithm::CreateFunc sphereBox;
@@ -404,6 +413,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
     px->writtenVelocity = rb.velocity;
     px->writtenAngular = rb.angularVelocity;
     bodies_.push_back(&rb);
+    ++bt_->bodyObjects[rb.gameObject()];
     RebuildBody(*px);
     // Colliders below that were scenery (or another body's) now move with this one.
     // Their contacts end first: the touched object and the receivers change.
@@ -424,6 +434,8 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     BodyProxy* px = rb.proxy_;
     if (!px) return;
     rb.proxy_ = nullptr;  // attachedRigidbody() no longer finds it
+    if (auto it = bt_->bodyObjects.find(rb.gameObject()); it != bt_->bodyObjects.end() && --it->second == 0)
+        bt_->bodyObjects.erase(it);
     // The body's contacts end now, while its colliders still move with it, so
     // that the body's object hears its exits and the other side is told the
     // body's object was touched (not a child's that is about to become scenery).
@@ -634,7 +646,8 @@ void PhysicsWorld::CheckColliders(float step) {
         // it is given a parent.
         const bool settled = body ? body->rb->gameObject() == c->gameObject() : !c->transform()->parent();
         if (!settled) {
-            Rigidbody* rb = c->isCharacterController() ? nullptr : c->attachedRigidbody();
+            Rigidbody* rb = c->isCharacterController() || !bt_->UnderABody(*c->transform()) ? nullptr
+                                                                                            : c->attachedRigidbody();
             body = rb ? rb->proxy_ : nullptr;
         }
         const bool trigger = c->isTrigger && !c->isCharacterController();
@@ -847,21 +860,39 @@ void PhysicsWorld::UpdateContacts() {
     points.clear();
     btDispatcher& dispatcher = *bt_->world.getDispatcher();
     const int manifolds = dispatcher.getNumManifolds();
+    // An object stands for one collider unless it is a body's compound shape,
+    // where each point names its child.
+    auto single = [](const btCollisionObject* o) {
+        return o->getUserIndex() != kBodyObject || !static_cast<const BodyProxy*>(o->getUserPointer())->usesCompound;
+    };
+    Collider* c0 = nullptr;
+    Collider* c1 = nullptr;
+    Collider* a = nullptr;
+    Collider* b = nullptr;
+    bool trigger = false, swap = false;
+    PairKey key{0, 0};
+    auto resolve = [&](const btPersistentManifold& m, int index0, int index1) {
+        c0 = ColliderOf(m.getBody0(), index0);
+        c1 = ColliderOf(m.getBody1(), index1);
+        if (!c0 || !c1 || c0 == c1) return false;
+        trigger = c0->proxy_->trigger || c1->proxy_->trigger;
+        swap = c1->creationOrder() < c0->creationOrder();
+        a = swap ? c1 : c0;
+        b = swap ? c0 : c1;
+        key = PairKey{a->creationOrder(), b->creationOrder()};
+        return true;
+    };
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         const int count = m->getNumContacts();
+        if (count == 0) continue;
         const std::size_t manifoldRuns = runs.size();  // runs of this manifold start here
+        const bool perPoint = !single(m->getBody0()) || !single(m->getBody1());
+        if (!perPoint && !resolve(*m, -1, -1)) continue;
         for (int j = 0; j < count; ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
-            Collider* c0 = ColliderOf(m->getBody0(), pt.m_index0);
-            Collider* c1 = ColliderOf(m->getBody1(), pt.m_index1);
-            if (!c0 || !c1 || c0 == c1) continue;
-            const bool trigger = c0->proxy_->trigger || c1->proxy_->trigger;
+            if (perPoint && !resolve(*m, pt.m_index0, pt.m_index1)) continue;
             if (pt.getDistance() > (trigger ? kTriggerTouch : kSolidTouch)) continue;
-            const bool swap = c1->creationOrder() < c0->creationOrder();
-            Collider* a = swap ? c1 : c0;
-            Collider* b = swap ? c0 : c1;
-            const PairKey key{a->creationOrder(), b->creationOrder()};
             if (runs.size() == manifoldRuns || !(runs.back().key == key))
                 runs.push_back(PointRun{key, a, b, trigger, static_cast<std::uint32_t>(points.size()), 0});
             if (trigger) continue;

@@ -1,6 +1,10 @@
 // Rigid bodies: force modes, explosions, constraints, drag, kinematic moves.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "physics_fixture.h"
 
 using namespace platform;
@@ -127,6 +131,108 @@ TEST_F(BodiesTest, TeleportingTheTransformMovesTheBodyAndWritingVelocityWakesIt)
     Step();
     EXPECT_NEAR(go->transform().position().x, 7.0f, 1e-3f);
     EXPECT_GT(go->transform().position().y, 2.9f);
+}
+
+TEST_F(BodiesTest, AnythingTheGameDoesToASleepingBodyWakesIt) {
+    world().SetGravity({0, -9.81f, 0});
+    StaticBox("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    struct Case {
+        const char* what;
+        void (*act)(Rigidbody&);
+    };
+    const Case cases[] = {
+        {"velocity", [](Rigidbody& rb) { rb.velocity = {1, 0, 0}; }},
+        {"spin", [](Rigidbody& rb) { rb.angularVelocity = {0, 3, 0}; }},
+        {"force", [](Rigidbody& rb) { rb.AddForce({200, 0, 0}); }},
+        {"acceleration", [](Rigidbody& rb) { rb.AddForce({200, 0, 0}, ForceMode::Acceleration); }},
+        {"torque", [](Rigidbody& rb) { rb.AddTorque({0, 50, 0}); }},
+        {"teleport", [](Rigidbody& rb) { rb.transform()->SetPosition({3, 0.5f, 0}); }},
+        {"turn", [](Rigidbody& rb) { rb.transform()->SetRotation(math::Euler({0, 30, 0})); }},
+        {"move", [](Rigidbody& rb) { rb.MovePosition({-3, 0.5f, 0}); }},
+        {"wake", [](Rigidbody& rb) { rb.WakeUp(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* go = DynamicBox("Crate", {0, 0.5f, 0}, {1, 1, 1});
+        auto* rb = go->GetComponent<Rigidbody>();
+        Step(50);
+        ASSERT_TRUE(rb->IsSleeping());
+        const Vector3 before = go->transform().position();
+        const Quaternion turn = go->transform().rotation();
+        Step(5);  // asleep, it stays exactly where it is
+        EXPECT_EQ(go->transform().position(), before);
+        EXPECT_EQ(go->transform().rotation(), turn);
+        c.act(*rb);
+        Step();
+        EXPECT_FALSE(rb->IsSleeping());
+        Step(5);
+        const bool moved = glm::length(go->transform().position() - before) > 1e-3f ||
+                           std::fabs(glm::dot(go->transform().rotation(), turn)) < 1 - 1e-6f;
+        EXPECT_EQ(moved, std::string(c.what) != "wake");
+        engine.DestroyImmediate(go);
+        Step();
+    }
+}
+
+// Boxes resting on one another stay put and fall asleep: a column, and a
+// pyramid whose upper boxes each stand on two below.
+TEST_F(BodiesTest, StackedBoxesStandStillAndSleep) {
+    world().SetGravity({0, -9.81f, 0});
+    StaticBox("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    struct Case {
+        const char* name;
+        std::vector<Vector3> at;  // box centres, 0.8 m boxes
+    };
+    const float s = 0.8f;
+    const Case cases[] = {
+        {"column", {{0, s / 2, 0}, {0, 1.5f * s, 0}, {0, 2.5f * s, 0}, {0, 3.5f * s, 0}, {0, 4.5f * s, 0}, {0, 5.5f * s, 0}}},
+        {"pyramid",
+         {{-s, s / 2, 0}, {0, s / 2, 0}, {s, s / 2, 0}, {-s / 2, 1.5f * s, 0}, {s / 2, 1.5f * s, 0}, {0, 2.5f * s, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<GameObject*> boxes;
+        for (const Vector3& p : c.at) boxes.push_back(DynamicBox("Box", p + Vector3(0, 0.01f, 0), {s, s, s}, 1));
+        Step(150);  // 3 s
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            SCOPED_TRACE(i);
+            ExpectNear(boxes[i]->transform().position(), c.at[i], 0.025f);
+            EXPECT_TRUE(boxes[i]->GetComponent<Rigidbody>()->IsSleeping());
+        }
+        for (GameObject* b : boxes) engine.DestroyImmediate(b);
+        Step();
+    }
+}
+
+// A collider joins a body when any object above it comes under the body, and
+// is scenery again once taken out from under it.
+TEST_F(BodiesTest, SceneryPutUnderABodyMovesWithItAndStaysWhenTakenOut) {
+    GameObject* cart = DynamicBox("Cart", {0, 0, 0}, {1, 1, 1});
+    auto* rb = cart->GetComponent<Rigidbody>();
+    GameObject* shelf = engine.CreateGameObject("Shelf");
+    shelf->transform().SetPosition({3, 0, 0});
+    GameObject* plank = StaticBox("Plank", {3, 0, 0}, {1, 0.2f, 1});
+    plank->transform().SetParent(&shelf->transform(), true);
+    auto bodyOf = [&] {
+        for (const ColliderInfo& info : world().Colliders())
+            if (info.collider->gameObject() == plank) return info.body;
+        return static_cast<Rigidbody*>(nullptr);
+    };
+    Step();
+    EXPECT_EQ(bodyOf(), nullptr);
+    shelf->transform().SetParent(&cart->transform(), true);  // the plank's parent's parent is the cart now
+    Step();
+    EXPECT_EQ(bodyOf(), rb);
+    rb->velocity = {2, 0, 0};
+    Step(10);
+    EXPECT_NEAR(plank->transform().position().x, 3 + 2 * 10 * kStep, 1e-3f);
+    shelf->transform().SetParent(nullptr, true);
+    Step();
+    EXPECT_EQ(bodyOf(), nullptr);
+    const Vector3 left = plank->transform().position();
+    Step(10);
+    EXPECT_GT(cart->transform().position().x, 0.6f);
+    EXPECT_EQ(plank->transform().position(), left);
 }
 
 TEST_F(BodiesTest, BadMassIsReportedAndSimulatedWithASmallOne) {
