@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <unordered_map>
 
 #include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
@@ -126,8 +127,9 @@ struct PairCache : btHashedOverlappingPairCache {
         auto it = ours ? foreign.end() : foreign.find(a);
         if (!ours && it == foreign.end()) return;
         std::vector<btBroadphaseProxy*>& list = ours ? ours->partners : it->second;
-        auto at = std::find(list.begin(), list.end(), b);
-        if (at != list.end()) list.erase(at);
+        // From the back: what leaves is most often what came last (a shot).
+        auto at = std::find(list.rbegin(), list.rend(), b);
+        if (at != list.rend()) list.erase(std::next(at).base());
         if (!ours && list.empty()) foreign.erase(it);
     }
 
@@ -850,10 +852,10 @@ Vector3 PhysicsWorld::VelocityOf(const Collider& c) const {
 
 void PhysicsWorld::UpdateContacts() {
     // Touching points of this step, as runs of one manifold's points on one
-    // pair of colliders, sorted by pair key (stable: a pair's points keep
-    // Bullet's order) and compared with the previous step's pairs in one walk.
-    // The scratch lists and each pair's contact list keep their storage from
-    // step to step, so a steady scene allocates nothing.
+    // pair of colliders, sorted by pair key (a pair's points keep Bullet's
+    // order) and compared with the previous step's pairs in one walk. The
+    // scratch lists and each pair's contact list keep their storage from step
+    // to step, so a steady scene allocates nothing.
     std::vector<PointRun>& runs = runScratch_;
     std::vector<RawContact>& points = contactScratch_;
     runs.clear();
@@ -894,7 +896,8 @@ void PhysicsWorld::UpdateContacts() {
             if (perPoint && !resolve(*m, pt.m_index0, pt.m_index1)) continue;
             if (pt.getDistance() > (trigger ? kTriggerTouch : kSolidTouch)) continue;
             if (runs.size() == manifoldRuns || !(runs.back().key == key))
-                runs.push_back(PointRun{key, a, b, trigger, static_cast<std::uint32_t>(points.size()), 0});
+                runs.push_back(PointRun{key, a, b, trigger, static_cast<std::uint32_t>(points.size()), 0,
+                                        static_cast<std::uint32_t>(runs.size())});
             if (trigger) continue;
             // Bullet's normal points from body 1 towards body 0.
             RawContact& rc = points.emplace_back();
@@ -906,7 +909,10 @@ void PhysicsWorld::UpdateContacts() {
             ++runs.back().count;
         }
     }
-    std::stable_sort(runs.begin(), runs.end(), [](const PointRun& x, const PointRun& y) { return x.key < y.key; });
+    // In place, with no buffer to allocate as a stable sort would.
+    std::sort(runs.begin(), runs.end(), [](const PointRun& x, const PointRun& y) {
+        return x.key < y.key || (x.key == y.key && x.order < y.order);
+    });
 
     std::vector<std::pair<PairKey, Pair>>& next = pairScratch_;
     next.clear();

@@ -180,6 +180,7 @@ private:
         Collider* b;
         bool trigger;
         std::uint32_t first, count;  // in contactScratch_ (solid pairs only)
+        std::uint32_t order;         // place among the step's runs: a pair's runs keep Bullet's order
     };
     // Storage reused from step to step by UpdateContacts.
     std::vector<PointRun> runScratch_;
