@@ -80,9 +80,12 @@ double ProcessCpuSeconds() {
 
 }  // namespace
 
-// 20,000 moving objects around the camera (a quarter of them in its view,
-// about 5,000), eight materials and four shapes, with the sun's shadows.
-static void BM_PrepareFrame20000Objects(benchmark::State& state) {
+// 20,000 objects that are not merged (so each is culled and batched on its
+// own every frame) around the camera, a quarter of them in its view (about
+// 5,000), eight materials and four shapes, with the sun's shadows. Every
+// `movingEvery`-th object (0: none) moves a little each frame, as cars and
+// walkers would.
+static void PrepareCrowd(benchmark::State& state, int movingEvery) {
     Engine engine(Quiet());
     Palette palette;
     std::vector<Material*> materials;
@@ -90,11 +93,13 @@ static void BM_PrepareFrame20000Objects(benchmark::State& state) {
     const PrimitiveType shapes[] = {PrimitiveType::Cube, PrimitiveType::Sphere, PrimitiveType::Cylinder,
                                     PrimitiveType::RoundedBox};
     Random random(7);
+    std::vector<Transform*> moving;
     for (int i = 0; i < 20000; ++i) {
         // Uniform over a disc of 400 m around the camera.
         const float r = 400 * std::sqrt(random.Range(0.0f, 1.0f)), a = random.Range(0.0f, 6.2831853f);
-        Place(engine, shapes[i % 4], {r * std::cos(a), random.Range(0.0f, 10.0f), r * std::sin(a)}, {2, 3, 2},
-              materials[static_cast<std::size_t>(i % 8)], false);
+        MeshRenderer* placed = Place(engine, shapes[i % 4], {r * std::cos(a), random.Range(0.0f, 10.0f), r * std::sin(a)},
+                                     {2, 3, 2}, materials[static_cast<std::size_t>(i % 8)], false);
+        if (movingEvery > 0 && i % movingEvery == 0) moving.push_back(placed->transform());
     }
     engine.CreateGameObject("Sun")->AddComponent<Light>()->transform()->SetEulerAngles({50, 30, 0});
     Camera* camera = engine.CreateGameObject("Camera")->AddComponent<Camera>();
@@ -102,15 +107,24 @@ static void BM_PrepareFrame20000Objects(benchmark::State& state) {
     camera->transform()->SetEulerAngles({10, 0, 0});
     RenderWorld& world = engine.System<RenderWorld>();
     FramePlan plan;
+    float drive = 0;
     for (auto _ : state) {
+        // Back and forth by a few centimetres.
+        drive += 0.05f;
+        const Vector3 step{std::sin(drive) * 0.05f, 0, 0};
+        for (Transform* t : moving) t->SetLocalPosition(t->localPosition() + step);
         PrepareFrame(world, *camera, 16.0f / 9.0f, plan);
         benchmark::DoNotOptimize(plan.opaque.data());
     }
     state.counters["in_view"] = plan.objects;
     state.counters["batches"] = static_cast<double>(plan.opaque.size());
     state.counters["casters"] = static_cast<double>(plan.shadowCasters.size());
+    state.counters["moving"] = static_cast<double>(moving.size());
 }
+static void BM_PrepareFrame20000Objects(benchmark::State& state) { PrepareCrowd(state, 0); }
+static void BM_PrepareFrame20000Objects2000Moving(benchmark::State& state) { PrepareCrowd(state, 10); }
 BENCHMARK(BM_PrepareFrame20000Objects)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PrepareFrame20000Objects2000Moving)->Unit(benchmark::kMicrosecond);
 
 // A city block grid seen from the street: static buildings and roads merged,
 // repeated lamps, trees and cars instanced, a path line, sun shadows and fog.

@@ -225,6 +225,11 @@ void Engine::Reparent(GameObject* go, GameObject* parent, bool worldPositionStay
         t.localScale_ = {safeDiv(scale.x, parentScale.x), safeDiv(scale.y, parentScale.y),
                          safeDiv(scale.z, parentScale.z)};
     }
+    // Its world values changed (or would have, without worldPositionStays).
+    if (t.moveLog_) {
+        if (newParent) newParent->WatchMoves(t.moveLog_);
+        t.Moved();
+    }
     Refresh(*go);
 }
 

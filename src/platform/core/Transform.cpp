@@ -17,6 +17,16 @@ bool Unscaled(const Vector3& s) { return s.x == 1 && s.y == 1 && s.z == 1; }
 
 }  // namespace
 
+void Transform::Log() {
+    logged_ = true;
+    moveLog_->moved.emplace_back(this);
+}
+
+void Transform::WatchMoves(MoveLog* log) {
+    // Every parent of a watched transform is watched: stop at the first one.
+    for (Transform* t = this; t && t->moveLog_ != log; t = t->parent_) t->moveLog_ = log;
+}
+
 Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
 
 Quaternion Transform::rotation() const {
@@ -27,15 +37,19 @@ Quaternion Transform::rotation() const {
 
 Vector3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
 
-void Transform::SetPosition(const Vector3& p) { localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p; }
+void Transform::SetPosition(const Vector3& p) {
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    Moved();
+}
 
 void Transform::SetRotation(const Quaternion& q) {
     if (!parent_) {
         localRotation_ = glm::normalize(q);
-        return;
+    } else {
+        const Quaternion above = parent_->rotation();
+        localRotation_ = glm::normalize(Unturned(above) ? q : glm::inverse(above) * q);
     }
-    const Quaternion above = parent_->rotation();
-    localRotation_ = glm::normalize(Unturned(above) ? q : glm::inverse(above) * q);
+    Moved();
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
@@ -82,7 +96,7 @@ void Transform::Translate(const Vector3& delta, Space space) {
 void Transform::Rotate(const Vector3& eulerDegrees, Space space) {
     const Quaternion q = math::Euler(eulerDegrees);
     if (space == Space::Self)
-        localRotation_ = glm::normalize(localRotation_ * q);
+        SetLocalRotation(localRotation_ * q);
     else
         SetRotation(q * rotation());
 }
@@ -90,7 +104,7 @@ void Transform::Rotate(const Vector3& eulerDegrees, Space space) {
 void Transform::Rotate(const Vector3& axis, float degrees, Space space) {
     const Quaternion q = math::AngleAxis(degrees, axis);
     if (space == Space::Self)
-        localRotation_ = glm::normalize(localRotation_ * q);
+        SetLocalRotation(localRotation_ * q);
     else
         SetRotation(q * rotation());
 }

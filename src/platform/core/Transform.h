@@ -6,10 +6,21 @@
 
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "platform/core/Ref.h"
 
 namespace platform {
 
 class GameObject;
+class Transform;
+
+// The transforms that moved since someone (the renderer's culling records)
+// last read the list: each at most once, as a Ref since it may be removed
+// before the list is read. A transform writes into the log it watches when
+// its local values change or it is reparented; the moves of its parents show
+// up as theirs, so the reader walks each one's subtree.
+struct MoveLog {
+    std::vector<Ref<Transform>> moved;
+};
 
 enum class Space { Self, World };
 
@@ -22,10 +33,22 @@ public:
     Quaternion localRotation() const { return localRotation_; }
     Vector3 localScale() const { return localScale_; }
     Vector3 localEulerAngles() const { return math::EulerAngles(localRotation_); }
-    void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
-    void SetLocalRotation(const Quaternion& q) { localRotation_ = glm::normalize(q); }
-    void SetLocalEulerAngles(const Vector3& e) { localRotation_ = math::Euler(e); }
-    void SetLocalScale(const Vector3& s) { localScale_ = s; }
+    void SetLocalPosition(const Vector3& p) {
+        localPosition_ = p;
+        Moved();
+    }
+    void SetLocalRotation(const Quaternion& q) {
+        localRotation_ = glm::normalize(q);
+        Moved();
+    }
+    void SetLocalEulerAngles(const Vector3& e) {
+        localRotation_ = math::Euler(e);
+        Moved();
+    }
+    void SetLocalScale(const Vector3& s) {
+        localScale_ = s;
+        Moved();
+    }
 
     // World values.
     Vector3 position() const;
@@ -77,10 +100,21 @@ public:
     // "/Root/Child/Leaf".
     std::string Path() const;
 
+    // Moves of this transform and of every parent above it are written into
+    // `log` from now on (a parent's move moves this one too). Reparenting
+    // keeps it so under the new parents.
+    void WatchMoves(MoveLog* log);
+    // Read by the log's reader: taken off the log again, so the next move is written down.
+    void ClearLogged() { logged_ = false; }
+
 private:
     friend class GameObject;
     friend class Engine;
     Transform(GameObject* owner, std::shared_ptr<LifeToken> life) : Object(std::move(life)), owner_(owner) {}
+    void Moved() {
+        if (moveLog_ && !logged_) Log();
+    }
+    void Log();
 
     GameObject* owner_;
     Transform* parent_ = nullptr;
@@ -88,6 +122,8 @@ private:
     Vector3 localPosition_{0};
     Quaternion localRotation_{1, 0, 0, 0};
     Vector3 localScale_{1};
+    MoveLog* moveLog_ = nullptr;
+    bool logged_ = false;  // on moveLog_ already, not read yet
 };
 
 }  // namespace platform

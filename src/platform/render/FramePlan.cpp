@@ -24,7 +24,7 @@ constexpr int kShadowMapSize = 2048;  // texels on a side; the GL renderer makes
 struct Candidate {
     const Mesh* mesh;
     const Material* material;
-    std::uint32_t matrix;
+    const Matrix4* matrix;  // the renderer's own, kept while it stands still
     std::uint32_t group;  // RenderWorld::GroupOf its mesh and material
     float distance;
     bool twoSided;  // shadow casters
@@ -72,6 +72,12 @@ void RefreshShape(const MeshFilter& filter, RenderWorld::ShapeCache& shape, Rend
     shape.mesh = &full;
 }
 
+// Asks for the cache lines of `size` bytes at `at` before they are read.
+void Prefetch(const void* at, std::size_t size) {
+    const auto* p = static_cast<const char*>(at);
+    for (std::size_t offset = 0; offset < size; offset += 64) __builtin_prefetch(p + offset);
+}
+
 // The coarsest level that still follows a shape of `size` (its bounding
 // radius in allowed errors).
 int PickLevel(const RenderWorld::DetailSet& details, float size) {
@@ -83,6 +89,7 @@ int PickLevel(const RenderWorld::DetailSet& details, float size) {
 // Per-thread scratch, kept between frames so that preparing allocates nothing.
 struct Scratch {
     std::vector<Candidate> opaque, transparent, casters, sorted;
+    std::vector<std::uint32_t> closer;  // renderers to look at closely this frame
     std::vector<std::uint32_t> batchOfGroup;  // by group: its batch this call, or kNoBatch
     std::vector<std::uint32_t> fill;          // by batch: the next free place in `sorted`
 };
@@ -127,9 +134,9 @@ void Batch(const std::vector<Candidate>& items, std::vector<DrawBatch>& out, Scr
 
 // Moves the batched candidates' matrices into batch order at the end of `instances`.
 void Gather(const std::vector<Candidate>& items, std::vector<DrawBatch>& batches, std::size_t fromBatch,
-            std::vector<Matrix4>& instances, const std::vector<Matrix4>& source) {
+            std::vector<Matrix4>& instances) {
     const auto base = static_cast<std::uint32_t>(instances.size());
-    for (const Candidate& c : items) instances.push_back(source[c.matrix]);
+    for (const Candidate& c : items) instances.push_back(*c.matrix);
     for (std::size_t i = fromBatch; i < batches.size(); ++i) batches[i].first += base;
 }
 
@@ -219,18 +226,39 @@ void PrepareFrame(RenderWorld& world, const Camera& camera, float aspect, FrameP
     s.opaque.clear();
     s.transparent.clear();
     s.casters.clear();
-    // Candidates' matrices first go to a scratch list, then in batch order to the plan.
-    static std::vector<Matrix4> matrices;
-    matrices.clear();
-
-    for (const RenderWorld::Entry& e : world.renderers()) {
+    world.BeginFrame();
+    const std::vector<RenderWorld::Entry>& entries = world.renderers();
+    std::vector<RenderWorld::CullRecord>& records = world.cullRecords();
+    // Most things stand still: while its record holds, the sphere alone
+    // tells whether a renderer can be seen or cast a shadow. The rest are
+    // looked at closely below.
+    s.closer.clear();
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const RenderWorld::CullRecord& record = records[i];
+        if (record.Holds() && !view.Intersects(record.centre, record.radius) &&
+            !(plan.shadows && shadowBox.Intersects(record.centre, record.radius)))
+            continue;
+        s.closer.push_back(static_cast<std::uint32_t>(i));
+    }
+    const std::size_t closer = s.closer.size();
+    for (std::size_t k = 0; k < closer; ++k) {
+        // What the next ones need is spread over the heap: ask for it early,
+        // their entries first, then their renderers, then what those point at.
+        if (k + 8 < closer) Prefetch(&entries[s.closer[k + 8]], sizeof(RenderWorld::Entry));
+        if (k + 4 < closer) Prefetch(entries[s.closer[k + 4]].renderer, sizeof(Renderer));
+        if (k + 2 < closer) {
+            const Renderer& ahead = *entries[s.closer[k + 2]].renderer;
+            Prefetch(ahead.gameObject(), sizeof(GameObject));
+            Prefetch(ahead.sharedMaterials.data(), sizeof(Ref<Material>));
+        }
+        const std::size_t i = s.closer[k];
+        RenderWorld::CullRecord& record = records[i];
+        const RenderWorld::Entry& e = entries[i];
         const Renderer& r = *e.renderer;
-        const GameObject& go = *r.gameObject();
-        if (!(mask & (1 << go.layer))) continue;
         const Material* material = r.sharedMaterial();
         if (e.line) {
             const auto& line = static_cast<const LineRenderer&>(r);
-            if (line.positionCount() < 2 || !material) continue;
+            if (!(mask & (1 << r.gameObject()->layer)) || line.positionCount() < 2 || !material) continue;
             // Lines are short-lived and few: drawn as one item at their first point.
             DrawBatch b;
             b.kind = DrawBatch::Kind::Line;
@@ -241,17 +269,14 @@ void PrepareFrame(RenderWorld& world, const Camera& camera, float aspect, FrameP
             ++plan.objects;
             continue;
         }
-        const MeshFilter* filter = RenderWorld::FilterOf(e);
-        if (!filter || !material) continue;
+        // A record that holds keeps its filter (it hears when that goes away).
+        const MeshFilter* filter = record.Holds() ? record.filter : RenderWorld::FilterOf(e);
+        if (!filter) continue;
         RenderWorld::ShapeCache& shape = e.shape;
         if (!shape.mesh || shape.type != filter->mesh || shape.size != filter->size || shape.radius != filter->radius ||
             shape.segments != filter->segments)
             RefreshShape(*filter, shape, world);
-        if (shape.material != material) {
-            shape.material = material;
-            for (int i = 0; i < shape.details->levels; ++i) shape.group[i] = world.GroupOf(shape.details->mesh[i], material);
-        }
-        const Transform& t = *r.transform();
+        Transform& t = *r.transform();
         const Vector3 scale = shape.scale;
         auto worldMatrix = [&] {
             Matrix4 m = WorldMatrix(t);
@@ -260,21 +285,34 @@ void PrepareFrame(RenderWorld& world, const Camera& camera, float aspect, FrameP
             m[2] *= scale.z;
             return m;
         };
-        // A root object's centred mesh is culled from its place and scale
-        // alone; its matrix is made only when it is drawn.
-        const bool quick = shape.centred && !t.parent();
-        Matrix4 m{1};
-        Vector3 centre;
-        float radius;
-        if (quick) {
-            const Vector3 s = glm::abs(t.localScale() * scale);
-            centre = t.localPosition();
-            radius = shape.reach * std::max({s.x, s.y, s.z});
-        } else {
-            m = worldMatrix();
-            centre = Vector3(m * Vector4(shape.mesh->bounds().center(), 1));
-            radius = shape.reach * MaxScale(m);
+        if (!record.Holds() || record.filter != filter) {
+            // A root object's centred mesh is culled from its place and scale
+            // alone; its matrix is made only when it is drawn.
+            if (shape.centred && !t.parent()) {
+                const Vector3 stretch = glm::abs(t.localScale() * scale);
+                record.centre = t.localPosition();
+                record.radius = shape.reach * std::max({stretch.x, stretch.y, stretch.z});
+                e.matrixKnown = false;
+            } else {
+                e.matrix = worldMatrix();
+                e.matrixKnown = true;
+                record.centre = Vector3(e.matrix * Vector4(shape.mesh->bounds().center(), 1));
+                record.radius = shape.reach * MaxScale(e.matrix);
+            }
+            record.filter = filter;
+            record.type = filter->mesh;
+            record.size = filter->size;
+            record.shapeRadius = filter->radius;
+            record.segments = filter->segments;
+            t.WatchMoves(&world.moves());
         }
+        if (!material || !(mask & (1 << r.gameObject()->layer))) continue;
+        if (shape.material != material) {
+            shape.material = material;
+            for (int l = 0; l < shape.details->levels; ++l) shape.group[l] = world.GroupOf(shape.details->mesh[l], material);
+        }
+        const Vector3 centre = record.centre;
+        const float radius = record.radius;
         bool inView = view.Intersects(centre, radius);
         // Its size on screen: things smaller than half a pixel are not drawn.
         float pixels = 0;
@@ -287,22 +325,24 @@ void PrepareFrame(RenderWorld& world, const Camera& camera, float aspect, FrameP
         const bool casts = plan.shadows && r.castShadows && !material->transparent() &&
                            shadowBox.Intersects(centre, radius);
         if (!inView && !casts) continue;
-        if (quick) m = worldMatrix();
-        const auto index = static_cast<std::uint32_t>(matrices.size());
-        matrices.push_back(m);
+        if (!e.matrixKnown) {
+            e.matrix = worldMatrix();
+            e.matrixKnown = true;
+        }
+        const Matrix4* m = &e.matrix;
         const float distance = glm::distance(plan.cameraPosition, centre);
         if (inView) {
             const int level = PickLevel(*shape.details, pixels * shape.roundShare / kViewError);
             const Mesh* mesh = shape.details->mesh[level];
             (material->transparent() ? s.transparent : s.opaque)
-                .push_back({mesh, material, index, shape.group[level], distance, false});
+                .push_back({mesh, material, m, shape.group[level], distance, false});
             ++plan.objects;
             plan.triangles += mesh->triangleCount();
         }
         // Shadow casters are batched by mesh alone: the depth pass ignores materials.
         if (casts) {
             const int level = PickLevel(*shape.details, radius * shape.roundShare * shadowTexelsPerMetre);
-            s.casters.push_back({shape.details->mesh[level], nullptr, index, shape.meshGroup[level], distance, shape.open});
+            s.casters.push_back({shape.details->mesh[level], nullptr, m, shape.meshGroup[level], distance, shape.open});
         }
     }
 
@@ -364,10 +404,10 @@ void PrepareFrame(RenderWorld& world, const Camera& camera, float aspect, FrameP
 
     std::size_t from = plan.opaque.size();
     Batch(s.opaque, plan.opaque, s);
-    Gather(s.sorted, plan.opaque, from, plan.instances, matrices);
+    Gather(s.sorted, plan.opaque, from, plan.instances);
     from = plan.shadowCasters.size();
     Batch(s.casters, plan.shadowCasters, s);
-    Gather(s.sorted, plan.shadowCasters, from, plan.instances, matrices);
+    Gather(s.sorted, plan.shadowCasters, from, plan.instances);
     // Transparent meshes one by one, so they can sort among lines and particles.
     for (const Candidate& c : s.transparent) {
         DrawBatch b;
@@ -376,7 +416,7 @@ void PrepareFrame(RenderWorld& world, const Camera& camera, float aspect, FrameP
         b.first = static_cast<std::uint32_t>(plan.instances.size());
         b.count = 1;
         b.distance = c.distance;
-        plan.instances.push_back(matrices[c.matrix]);
+        plan.instances.push_back(*c.matrix);
         plan.transparent.push_back(b);
     }
 

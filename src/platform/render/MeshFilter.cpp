@@ -1,6 +1,9 @@
 #include "platform/render/MeshFilter.h"
 
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Registry.h"
+#include "platform/render/RenderWorld.h"
 
 namespace platform {
 
@@ -40,6 +43,11 @@ Vector3 MeshFilter::meshScale() const {
     const Vector3 extent = PrimitiveExtent(mesh);
     auto axis = [](float want, float own) { return own > 0 ? want / own : 1.0f; };
     return {axis(size.x, extent.x), axis(size.y, extent.y), axis(size.z, extent.z)};
+}
+
+void MeshFilter::OnDestroy() {
+    // The renderer's culling keeps a plain pointer to its filter.
+    if (RenderWorld* world = engine().FindSystem<RenderWorld>()) world->Forget(*this);
 }
 
 }  // namespace platform

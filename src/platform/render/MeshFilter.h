@@ -39,6 +39,8 @@ public:
     // meshes for small and far things).
     const Mesh& sharedMesh(int segments) const;
     Vector3 meshScale() const;
+
+    void OnDestroy() override;
 };
 
 }  // namespace platform

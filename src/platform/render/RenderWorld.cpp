@@ -41,6 +41,7 @@ void RenderWorld::Add(Renderer* r) {
     e.line = dynamic_cast<LineRenderer*>(r) != nullptr;
     if (mesh) e.filter = r->gameObject()->GetComponent<MeshFilter>();
     renderers_.push_back(std::move(e));
+    cull_.emplace_back();
 }
 
 void RenderWorld::Remove(Renderer* r) {
@@ -57,18 +58,44 @@ void RenderWorld::Remove(Renderer* r) {
         renderers_[i] = std::move(renderers_.back());
         renderers_[i].renderer->worldIndex_ = static_cast<int>(i);
         renderers_.pop_back();
+        cull_[i] = cull_.back();
+        cull_.pop_back();
     }
     r->worldIndex_ = -1;
 }
 
-std::uint32_t RenderWorld::GroupOf(const Mesh* mesh, const Material* material) {
-    // Materials come and go (a renderer's own copies): past this many pairs
-    // the numbering starts again, and every renderer looks its group up anew.
-    constexpr std::size_t kMaxGroups = 1 << 14;
-    if (groups_.size() >= kMaxGroups) {
+void RenderWorld::BeginFrame() {
+    if (groups_.size() >= groupLimit) {
         groups_.clear();
-        for (Entry& e : renderers_) e.shape.mesh = nullptr;
+        for (Entry& e : renderers_) e.shape.mesh = nullptr;  // looks its groups up again
     }
+    std::vector<Transform*>& pending = walk_;
+    for (const Ref<Transform>& moved : moves_.moved) {
+        Transform* t = moved.get();
+        if (!t) continue;
+        t->ClearLogged();
+        pending.push_back(t);
+        while (!pending.empty()) {
+            Transform* at = pending.back();
+            pending.pop_back();
+            for (const auto& c : at->gameObject()->components())
+                if (auto* r = dynamic_cast<Renderer*>(c.get()); r && r->worldIndex_ >= 0 && !r->merged_)
+                    cull_[static_cast<std::size_t>(r->worldIndex_)].radius = -1;
+            pending.insert(pending.end(), at->children().begin(), at->children().end());
+        }
+    }
+    moves_.moved.clear();
+}
+
+void RenderWorld::Forget(const MeshFilter& filter) {
+    for (const auto& c : filter.gameObject()->components())
+        if (auto* r = dynamic_cast<Renderer*>(c.get()); r && r->worldIndex_ >= 0 && !r->merged_) {
+            CullRecord& record = cull_[static_cast<std::size_t>(r->worldIndex_)];
+            if (record.filter == &filter) record = CullRecord{};
+        }
+}
+
+std::uint32_t RenderWorld::GroupOf(const Mesh* mesh, const Material* material) {
     const auto [it, added] = groups_.try_emplace({mesh, material}, static_cast<std::uint32_t>(groups_.size()));
     return it->second;
 }

@@ -86,14 +86,44 @@ public:
         std::uint32_t group[kDetailLevels] = {};      // each level's mesh and material
         std::uint32_t meshGroup[kDetailLevels] = {};  // each level's mesh alone (the shadow pass)
     };
-    // An enabled renderer that is not merged, with its mesh filter found once.
+    // An enabled renderer that is not merged, with its mesh filter found once,
+    // and its world matrix (the mesh's scale applied) while the culling record holds.
     struct Entry {
         Renderer* renderer = nullptr;
         Ref<MeshFilter> filter;
         bool line = false;
+        mutable bool matrixKnown = false;
         mutable ShapeCache shape;
+        mutable Matrix4 matrix{1};
     };
     const std::vector<Entry>& renderers() const { return renderers_; }
+    // What culling reads of each entry every frame, packed together (the
+    // same place as the entry's in renderers()): its bounding sphere in the
+    // world and the shape it was made from. It holds until the renderer's
+    // transform or a parent moves, or its mesh filter changes; otherwise
+    // the frame looks at the renderer itself.
+    struct CullRecord {
+        Vector3 centre{0};
+        float radius = -1;                   // < 0: not known
+        const MeshFilter* filter = nullptr;  // whose shape made the sphere (nullptr when not known)
+        Vector3 size{0};                     // and that shape's fields then
+        float shapeRadius = 0;
+        int segments = 0;
+        PrimitiveType type = PrimitiveType::Cube;
+        bool Holds() const {
+            return radius >= 0 && filter->mesh == type && filter->size == size && filter->radius == shapeRadius &&
+                   filter->segments == segments;
+        }
+    };
+    std::vector<CullRecord>& cullRecords() { return cull_; }
+    // Called first by each frame's preparation: drops the records of every
+    // renderer moved since the last call (its transform or a parent's), and
+    // starts the group numbering again if it grew past its limit.
+    void BeginFrame();
+    // Records are kept from the first frame on: their transforms write their moves here.
+    MoveLog& moves() { return moves_; }
+    // A mesh filter going away: records made from it no longer hold.
+    void Forget(const MeshFilter& filter);
     // The mesh filter of an entry, looked up again while it has none.
     static MeshFilter* FilterOf(const Entry& entry);
     const std::vector<Light*>& lights() const { return lights_; }
@@ -111,8 +141,12 @@ public:
     bool showStats = false;
 
     // A small number for each mesh-and-material pair met (material nullptr:
-    // the mesh alone), the same every frame; the frame's batching groups by it.
+    // the mesh alone); the frame's batching groups by it. Materials come and
+    // go (a renderer's own copies), so past `groupLimit` pairs the numbering
+    // starts again, but only between frames: within one frame a number always
+    // names the same pair.
     std::uint32_t GroupOf(const Mesh* mesh, const Material* material);
+    std::size_t groupLimit = std::size_t{1} << 14;
 
     // The merged static geometry, rebuilt first when static renderers came or went.
     const std::vector<StaticChunk>& staticChunks();
@@ -126,6 +160,9 @@ public:
 private:
     void Rebuild();
     std::vector<Entry> renderers_;
+    std::vector<CullRecord> cull_;
+    MoveLog moves_;
+    std::vector<Transform*> walk_;  // BeginFrame's subtrees still to look at
     std::vector<Renderer*> static_;
     std::vector<Light*> lights_;
     std::vector<RenderSettings*> settings_;

@@ -2,6 +2,9 @@
 // static merging and line strips.
 #include <gmock/gmock.h>
 
+#include <functional>
+#include <memory>
+
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/FramePlan.h"
@@ -40,6 +43,23 @@ protected:
         return r;
     }
     void Prepare(float viewHeight = 720) { PrepareFrame(engine.System<RenderWorld>(), *camera, 16.0f / 9, plan, viewHeight); }
+
+    // A mesh drawn this frame: its batch's mesh and material, and where the instance stands.
+    struct Drawn {
+        const Mesh* mesh;
+        const Material* material;
+        Vector3 at;
+        bool transparent;
+    };
+    std::vector<Drawn> DrawnMeshes() const {
+        std::vector<Drawn> out;
+        for (const auto* list : {&plan.opaque, &plan.transparent})
+            for (const DrawBatch& b : *list)
+                if (b.kind == DrawBatch::Kind::Mesh)
+                    for (std::uint32_t i = b.first; i < b.first + b.count; ++i)
+                        out.push_back({b.mesh, b.material, Vector3(plan.instances[i][3]), list == &plan.transparent});
+        return out;
+    }
 };
 
 }  // namespace
@@ -176,6 +196,165 @@ TEST_F(FramePlanTest, RoundShapesSmallOnScreenGetCoarserMeshesAndSpecksAreLeftOu
     Prepare();
     ASSERT_EQ(plan.opaque.size(), 1u);
     EXPECT_EQ(plan.opaque[0].mesh, &PrimitiveMesh(PrimitiveType::Sphere, 6, Vector3{0.2f}));
+}
+
+TEST_F(FramePlanTest, WhatMovesTogglesOrChangesIsSeenTheSameFrame) {
+    // Each case: one cube (under a group at the origin when `held`), a frame
+    // prepared, then each step followed by a frame. The last frame must draw
+    // the cube where it now is, with its mesh and material, or not at all.
+    struct Scene {
+        MeshRenderer* thing;
+        GameObject* group;  // at the origin; the thing's parent when held
+        GameObject* pivot;  // a group far behind the camera, with nothing drawn
+    };
+    using Step = std::function<void(Scene&)>;
+    struct Case {
+        const char* what;
+        Vector3 start;
+        bool held;
+        std::vector<Step> steps;
+        bool drawn;
+        Vector3 at{0};
+        PrimitiveType mesh = PrimitiveType::Cube;
+        const Material* material = nullptr;  // nullptr: the renderer's own copy
+        bool transparent = false;
+    };
+    const Vector3 ahead{0, 0, 10}, behind{0, 0, -10};
+    auto mesh = [](Scene& s) { return s.thing->gameObject()->GetComponent<MeshFilter>(); };
+    auto removeFilter = [&](Scene& s) {
+        engine.Destroy(mesh(s));
+        engine.Step(0.02f);  // removed at the end of the frame
+    };
+    const Case cases[] = {
+        {"moved into view", behind, false, {[&](Scene& s) { s.thing->transform()->SetPosition(ahead); }}, true, ahead,
+         PrimitiveType::Cube, &stone},
+        {"moved out of view", ahead, false, {[&](Scene& s) { s.thing->transform()->SetPosition(behind); }}, false},
+        {"its group moved, bringing it into view", behind, true,
+         {[](Scene& s) { s.group->transform().SetPosition({0, 0, 20}); }}, true, ahead, PrimitiveType::Cube, &stone},
+        {"its group turned round", behind, true, {[](Scene& s) { s.group->transform().SetEulerAngles({0, 180, 0}); }},
+         true, ahead, PrimitiveType::Cube, &stone},
+        {"scaled up until it reaches into view", {0, 0, -3}, false,
+         {[](Scene& s) { s.thing->transform()->SetLocalScale(Vector3{10}); }}, true, {0, 0, -3}, PrimitiveType::Cube,
+         &stone},
+        {"its shape made larger until it reaches into view", {0, 0, -3}, false,
+         {[&](Scene& s) { mesh(s)->size = Vector3{10}; }}, true, {0, 0, -3}, PrimitiveType::Cube, &stone},
+        {"put under a group in view, keeping its local place", behind, false,
+         {[](Scene& s) {
+             s.group->transform().SetPosition({0, 0, 20});
+             s.thing->transform()->SetParent(&s.group->transform(), false);
+         }},
+         true, ahead, PrimitiveType::Cube, &stone},
+        {"put under a group nothing watched, which then moves", behind, false,
+         {[](Scene& s) { s.thing->transform()->SetParent(&s.pivot->transform(), true); },
+          [](Scene& s) { s.pivot->transform().SetPosition({0, 0, -20}); }},
+         true, ahead, PrimitiveType::Cube, &stone},
+        {"its mesh changed", ahead, false, {[&](Scene& s) { mesh(s)->mesh = PrimitiveType::Wedge; }}, true, ahead,
+         PrimitiveType::Wedge, &stone},
+        {"its mesh filter removed", ahead, false, {[&](Scene& s) { removeFilter(s); }}, false},
+        {"its mesh filter removed, then another added", behind, false,
+         {[&](Scene& s) { removeFilter(s); },
+          [&](Scene& s) {
+              s.thing->gameObject()->AddComponent<MeshFilter>()->mesh = PrimitiveType::Wedge;
+              s.thing->transform()->SetPosition(ahead);
+          }},
+         true, ahead, PrimitiveType::Wedge, &stone},
+        {"its renderer disabled", ahead, false, {[](Scene& s) { s.thing->SetEnabled(false); }}, false},
+        {"its group made inactive", ahead, true, {[](Scene& s) { s.group->SetActive(false); }}, false},
+        {"moved while disabled, then enabled", behind, false,
+         {[](Scene& s) { s.thing->SetEnabled(false); },
+          [&](Scene& s) {
+              s.thing->transform()->SetPosition(ahead);
+              s.thing->SetEnabled(true);
+          }},
+         true, ahead, PrimitiveType::Cube, &stone},
+        {"its group moved while inactive, then activated", behind, true,
+         {[](Scene& s) { s.group->SetActive(false); },
+          [](Scene& s) {
+              s.group->transform().SetPosition({0, 0, 20});
+              s.group->SetActive(true);
+          }},
+         true, ahead, PrimitiveType::Cube, &stone},
+        {"another material given", ahead, false, {[&](Scene& s) { s.thing->SetSharedMaterial(&brick); }}, true, ahead,
+         PrimitiveType::Cube, &brick},
+        {"its own copy of the material changed", ahead, false,
+         {[](Scene& s) { s.thing->material().color = {1, 0, 0, 1}; }}, true, ahead, PrimitiveType::Cube, nullptr},
+        {"a see-through material given", ahead, false, {[&](Scene& s) { s.thing->SetSharedMaterial(&glass); }}, true,
+         ahead, PrimitiveType::Cube, &glass, true},
+        {"moved to a layer the camera leaves out", ahead, false,
+         {[](Scene& s) { s.thing->gameObject()->layer = 3; }}, false},
+    };
+    camera->cullingMask = ~(1 << 3);
+    // A few cubes that stay where they are, so the changed one is not alone in the lists.
+    for (int i = 0; i < 5; ++i) Put({static_cast<float>(i) - 2, 2, 15}, brick);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene scene;
+        scene.group = engine.CreateGameObject("Group");
+        scene.pivot = engine.CreateGameObject("Pivot");
+        scene.pivot->transform().SetPosition({0, 0, -40});  // the thing under it: 10 m ahead once it stands at -20
+        scene.thing = Put(c.start, stone);
+        if (c.held) scene.thing->transform()->SetParent(&scene.group->transform(), true);
+        Prepare();
+        for (const Step& step : c.steps) {
+            step(scene);
+            Prepare();
+        }
+        std::vector<Drawn> found;
+        for (const Drawn& d : DrawnMeshes())
+            if (glm::distance(d.at, Vector3(0, 2, 15)) > 3) found.push_back(d);
+        EXPECT_EQ(plan.objects, static_cast<int>(found.size()) + 5);
+        if (!c.drawn) {
+            EXPECT_TRUE(found.empty());
+        } else {
+            ASSERT_EQ(found.size(), 1u);
+            EXPECT_NEAR(glm::distance(found[0].at, c.at), 0, 1e-3f);
+            EXPECT_EQ(found[0].mesh, &PrimitiveMesh(c.mesh));
+            if (c.material)
+                EXPECT_EQ(found[0].material, c.material);
+            else
+                EXPECT_TRUE(scene.thing->Owns(found[0].material));
+            EXPECT_EQ(found[0].transparent, c.transparent);
+        }
+        engine.DestroyImmediate(scene.thing->gameObject());
+        engine.DestroyImmediate(scene.group);
+        engine.DestroyImmediate(scene.pivot);
+    }
+}
+
+TEST_F(FramePlanTest, BatchNumbersNameOnePairThroughoutAFramePastTheirLimit) {
+    // Twelve mesh-and-material pairs with room for four numbers: the numbering
+    // starts again, but never in the middle of a frame, so every instance is
+    // drawn with its own mesh and material.
+    RenderWorld& world = engine.System<RenderWorld>();
+    world.groupLimit = 4;
+    std::vector<std::unique_ptr<Material>> materials;
+    struct Thing {
+        Vector3 at;
+        const Mesh* mesh;
+        const Material* material;
+    };
+    std::vector<Thing> things;
+    for (int i = 0; i < 6; ++i) {
+        materials.push_back(std::make_unique<Material>("M" + std::to_string(i)));
+        for (PrimitiveType type : {PrimitiveType::Cube, PrimitiveType::Wedge}) {
+            const Vector3 at{static_cast<float>(things.size()) - 6, 0, 20};
+            Put(at, *materials.back(), type);
+            things.push_back({at, &PrimitiveMesh(type), materials.back().get()});
+        }
+    }
+    for (int frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        Prepare();
+        const std::vector<Drawn> drawn = DrawnMeshes();
+        EXPECT_EQ(plan.opaque.size(), things.size());
+        ASSERT_EQ(drawn.size(), things.size());
+        for (const Drawn& d : drawn)
+            for (const Thing& t : things)
+                if (glm::distance(d.at, t.at) < 1e-3f) {
+                    EXPECT_EQ(d.mesh, t.mesh) << "at x " << t.at.x;
+                    EXPECT_EQ(d.material, t.material) << "at x " << t.at.x;
+                }
+    }
 }
 
 TEST(StripGeometry, LinesFaceTheEyeWithWidthsColoursAndTextureModes) {
