@@ -72,6 +72,43 @@ void RefreshShape(const MeshFilter& filter, RenderWorld::ShapeCache& shape, Rend
     shape.mesh = &full;
 }
 
+// The view's and the sun's box's planes side by side, for a first test of
+// every renderer's sphere without branches (whether a sphere is in view is
+// as good as random from one renderer to the next). It may let through a
+// sphere that only grazes a plane; the full test follows for those.
+class SpherePrefilter {
+public:
+    SpherePrefilter(const Frustum& view, const Frustum* shadowBox) {
+        for (int i = 0; i < 6; ++i) {
+            Set(i, view.planes[i]);
+            // Without a shadow box: planes nothing is outside of.
+            Set(6 + i, shadowBox ? shadowBox->planes[i] : Plane{Vector3{0}, std::numeric_limits<float>::max()});
+        }
+        shadows_ = shadowBox != nullptr;
+    }
+    bool MayMeet(const Vector3& centre, float radius) const {
+        float distance[12];
+        for (int i = 0; i < 12; ++i) distance[i] = x_[i] * centre.x + y_[i] * centre.y + z_[i] * centre.z + d_[i];
+        float inView = distance[0], inBox = distance[6];
+        for (int i = 1; i < 6; ++i) {
+            inView = std::min(inView, distance[i]);
+            inBox = std::min(inBox, distance[6 + i]);
+        }
+        const float reach = -(radius * 1.0001f + 1e-4f);
+        return (inView >= reach) | (shadows_ & (inBox >= reach));
+    }
+
+private:
+    void Set(int i, const Plane& p) {
+        x_[i] = p.normal.x;
+        y_[i] = p.normal.y;
+        z_[i] = p.normal.z;
+        d_[i] = p.d;
+    }
+    float x_[12], y_[12], z_[12], d_[12];
+    bool shadows_ = false;
+};
+
 // Asks for the cache lines of `size` bytes at `at` before they are read.
 void Prefetch(const void* at, std::size_t size) {
     const auto* p = static_cast<const char*>(at);
@@ -232,15 +269,15 @@ void PrepareFrame(RenderWorld& world, const Camera& camera, float aspect, FrameP
     // Most things stand still: while its record holds, the sphere alone
     // tells whether a renderer can be seen or cast a shadow. The rest are
     // looked at closely below.
-    s.closer.clear();
-    for (std::size_t i = 0; i < records.size(); ++i) {
+    const std::size_t count = records.size();
+    s.closer.resize(count);
+    std::size_t closer = 0;
+    const SpherePrefilter prefilter(view, plan.shadows ? &shadowBox : nullptr);
+    for (std::size_t i = 0; i < count; ++i) {
         const RenderWorld::CullRecord& record = records[i];
-        if (record.Holds() && !view.Intersects(record.centre, record.radius) &&
-            !(plan.shadows && shadowBox.Intersects(record.centre, record.radius)))
-            continue;
-        s.closer.push_back(static_cast<std::uint32_t>(i));
+        s.closer[closer] = static_cast<std::uint32_t>(i);
+        closer += !record.Holds() | prefilter.MayMeet(record.centre, record.radius);
     }
-    const std::size_t closer = s.closer.size();
     for (std::size_t k = 0; k < closer; ++k) {
         // What the next ones need is spread over the heap: ask for it early,
         // their entries first, then their renderers, then what those point at.
@@ -248,7 +285,7 @@ void PrepareFrame(RenderWorld& world, const Camera& camera, float aspect, FrameP
         if (k + 4 < closer) Prefetch(entries[s.closer[k + 4]].renderer, sizeof(Renderer));
         if (k + 2 < closer) {
             const Renderer& ahead = *entries[s.closer[k + 2]].renderer;
-            Prefetch(ahead.gameObject(), sizeof(GameObject));
+            Prefetch(&ahead.gameObject()->layer, sizeof(int));
             Prefetch(ahead.sharedMaterials.data(), sizeof(Ref<Material>));
         }
         const std::size_t i = s.closer[k];
