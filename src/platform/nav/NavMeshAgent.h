@@ -65,6 +65,7 @@ private:
     bool hasDestination_ = false;
     bool arrived_ = false;
     bool warnedOffMesh_ = false;
+    bool gliding_ = false;   // moved outside the crowd's step since its last one (see NavMeshSystem::Glide)
     Vector3 destination_{0};
     Vector3 lastPlaced_{0};  // where the agent last put its transform
 };

@@ -30,6 +30,11 @@ constexpr float kTeleportDistance = 0.01f;  // a transform moved this far by oth
 constexpr float kTurnMinSpeed = 0.05f;    // below this speed an agent keeps its heading
 constexpr unsigned kFarStepEvery = 8;     // frames between an agent's full crowd steps (see OnAnimate)
 constexpr int kFineAvoidance = 0, kCoarseAvoidance = 1;  // avoidance settings, near and far from cameras
+constexpr float kGlideSlack = 0.05f;      // room a glide keeps beyond what accelerations could change
+constexpr float kFixedMemberTravel = 1.5f;  // how far a fixed crowd member may be moved while an agent glides
+constexpr float kUnseenMargin = 0.5f;     // room kept for an agent beyond the crowd's nearest few
+constexpr float kWallTolerance = 1e-4f;   // a glide may close in on a wall by this much a frame
+constexpr int kBoundarySegments = 8;      // walls a crowd agent keeps around it (Detour's local boundary)
 
 std::filesystem::path& DefaultCacheDirSlot() {
     static std::filesystem::path dir = NavMeshCache::DefaultDir();
@@ -389,6 +394,7 @@ void NavMeshSystem::PlaceInCrowd(NavMeshAgent& agent, const Vector3& position) {
     const int idx = crowd_->addAgent(&position.x, &params);
     agent.lastPlaced_ = agent.transform()->position();
     agent.arrived_ = false;
+    agent.gliding_ = false;
     if (idx < 0) {
         ResetCrowd(crowdCapacity_ * 2);  // places every agent, this one included
         return;
@@ -399,6 +405,7 @@ void NavMeshSystem::PlaceInCrowd(NavMeshAgent& agent, const Vector3& position) {
 void NavMeshSystem::TakeOutOfCrowd(NavMeshAgent& agent) {
     if (crowd_ && agent.crowdIndex_ >= 0) crowd_->removeAgent(agent.crowdIndex_);
     agent.crowdIndex_ = -1;
+    agent.gliding_ = false;
 }
 
 const dtCrowdAgent* NavMeshSystem::CrowdAgent(const NavMeshAgent& agent) const {
@@ -413,6 +420,7 @@ bool NavMeshSystem::SetDestination(NavMeshAgent& agent, const Vector3& target) {
 
 bool NavMeshSystem::Plan(NavMeshAgent& agent, const Vector3& target) {
     if (!CrowdAgent(agent)) return false;
+    Settle(agent);
     dtCrowdAgent* ag = crowd_->getEditableAgent(agent.crowdIndex_);
     const dtQueryFilter* filter = crowd_->getFilter(ag->params.queryFilterType);
     auto warn = [&](const std::string& what) {
@@ -484,6 +492,7 @@ bool NavMeshSystem::Warp(NavMeshAgent& agent, const Vector3& position, bool keep
 }
 
 void NavMeshSystem::ResetPath(NavMeshAgent& agent) {
+    Settle(agent);
     if (CrowdAgent(agent)) crowd_->resetMoveTarget(agent.crowdIndex_);
     agent.hasDestination_ = false;
     agent.arrived_ = false;
@@ -492,6 +501,7 @@ void NavMeshSystem::ResetPath(NavMeshAgent& agent) {
 bool NavMeshSystem::AgentPath(NavMeshAgent& agent, NavMeshPath& path) {
     path.ClearCorners();
     if (!CrowdAgent(agent) || !query_) return false;
+    Settle(agent);
     dtCrowdAgent* ag = crowd_->getEditableAgent(agent.crowdIndex_);
     float verts[kAgentCorners * 3];
     unsigned char flags[kAgentCorners];
@@ -577,6 +587,111 @@ bool NavMeshSystem::StartCoasting(int index, float deltaTime, float stoppingDist
     return true;
 }
 
+void NavMeshSystem::Turn(Transform& tr, const float* velocity, float maxDegrees) {
+    // Towards its motion about the vertical only: the facing is a turn about
+    // +Y taking +Z to the motion, from the half-angle formulas.
+    const float speed2 = velocity[0] * velocity[0] + velocity[2] * velocity[2];
+    if (speed2 < kTurnMinSpeed * kTurnMinSpeed) return;
+    const float cosine = velocity[2] / std::sqrt(speed2);
+    const Quaternion facing{std::sqrt(std::max(0.0f, (1 + cosine) * 0.5f)), 0,
+                            std::copysign(std::sqrt(std::max(0.0f, (1 - cosine) * 0.5f)), velocity[0]), 0};
+    const Quaternion from = tr.rotation();
+    const float d = std::min(std::fabs(glm::dot(from, facing)), 1.0f);
+    if (d > 1.0f - 1e-6f) return;  // facing its way already
+    if (maxDegrees != turnDegrees_) {
+        turnDegrees_ = maxDegrees;
+        turnCosine_ = std::cos(maxDegrees * 0.5f * math::kDeg2Rad);
+    }
+    if (d >= turnCosine_) tr.SetRotation(facing);  // within this frame's turn
+    else tr.SetRotation(math::Slerp(from, facing, maxDegrees / (std::acos(d) * 2.0f * math::kRad2Deg)));
+}
+
+bool NavMeshSystem::Glide(NavMeshAgent& agent, float deltaTime, unsigned framesLeft) {
+    dtCrowdAgent& ag = *crowd_->getEditableAgent(agent.crowdIndex_);
+    if (ag.state != DT_CROWDAGENT_STATE_WALKING || ag.targetState != DT_CROWDAGENT_TARGET_VALID || ag.ncorners == 0 ||
+        ag.params.maxSpeed <= 0 || ag.corridor.getPathCount() == 0 ||
+        (ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_OFFMESH_CONNECTION))
+        return false;
+    // Until its next full step: short of its next corner (and of the slowing
+    // down before its route's end) whatever it does meanwhile.
+    const float horizon = deltaTime * static_cast<float>(framesLeft);
+    const float* corner = &ag.cornerVerts[0];
+    const bool last = ag.cornerFlags[0] & DT_STRAIGHTPATH_END;
+    const float margin = ag.params.maxSpeed * horizon + ag.params.radius +
+                         (last ? ag.params.radius + agent.stoppingDistance : 0.0f);
+    const float toCorner2 = dtVdist2DSqr(ag.npos, corner);
+    if (toCorner2 <= margin * margin) return false;
+
+    // The crowd's own integration: towards the velocity its last step chose,
+    // changing by at most maxAcceleration.
+    float vel[3], pos[3], dv[3];
+    dtVsub(dv, ag.nvel, ag.vel);
+    const float ds = dtVlen(dv), maxDelta = ag.params.maxAcceleration * deltaTime;
+    if (ds > maxDelta) dtVscale(dv, dv, maxDelta / ds);
+    dtVadd(vel, ag.vel, dv);
+    const float speed = dtVlen(vel);
+    if (speed <= 0.0001f) return false;
+    dtVmad(pos, ag.npos, vel, deltaTime);
+
+    // No neighbour coming within reach before the next full step: both held
+    // to their velocities, give or take what their accelerations could change.
+    for (int i = 0; i < ag.nneis; ++i) {
+        const dtCrowdAgent* other = crowd_->getAgent(ag.neis[i].idx);
+        if (!other || !other->active) continue;
+        const float apart[2] = {other->npos[0] - ag.npos[0], other->npos[2] - ag.npos[2]};
+        const float closing[2] = {other->vel[0] - vel[0], other->vel[2] - vel[2]};
+        const float c2 = closing[0] * closing[0] + closing[1] * closing[1];
+        const float t = c2 > 1e-8f ? dtClamp(-(apart[0] * closing[0] + apart[1] * closing[1]) / c2, 0.0f, horizon) : 0.0f;
+        const float gap[2] = {apart[0] + closing[0] * t, apart[1] + closing[1] * t};
+        // One held still by the crowd (a fixed member such as a car put in
+        // place every frame, or an agent stopped) may yet be moved by others.
+        const float slack = 0.5f * (ag.params.maxAcceleration + other->params.maxAcceleration) * horizon * horizon +
+                            (other->params.maxSpeed > 0 ? kGlideSlack : kFixedMemberTravel);
+        const float reach = ag.params.radius + other->params.radius + slack;
+        if (gap[0] * gap[0] + gap[1] * gap[1] <= reach * reach) return false;
+    }
+    // The crowd keeps the nearest few; with that many, the next one (as far as
+    // the farthest of them, or farther) must not be close either.
+    if (ag.nneis == DT_CROWDAGENT_MAX_NEIGHBOURS) {
+        const float reach = 2 * ag.params.radius + 2 * ag.params.maxSpeed * horizon + kUnseenMargin;
+        if (ag.neis[ag.nneis - 1].dist <= reach * reach) return false;
+    }
+
+    // Not closing in on (or crossing) a wall within a radius; walking along
+    // one is fine. The crowd's boundary holds the walls nearest to where it
+    // was found, all of them within its range while it holds fewer than it
+    // can; the walkable side of each is to its left as Detour winds them.
+    const float range = ag.params.collisionQueryRange * (ag.boundary.getSegmentCount() < kBoundarySegments ? 0.5f : 0.25f);
+    if (dtVdist2DSqr(pos, ag.boundary.getCenter()) > range * range) return false;
+    for (int i = 0; i < ag.boundary.getSegmentCount(); ++i) {
+        const float* seg = ag.boundary.getSegment(i);
+        float t;
+        if (dtDistancePtSegSqr2D(pos, seg, seg + 3, t) > ag.params.radius * ag.params.radius) continue;
+        // Twice the triangle's area over the wall's length: the distance from its line, walkable side positive.
+        const float closing = dtTriArea2D(ag.npos, seg, seg + 3) - dtTriArea2D(pos, seg, seg + 3);
+        if (closing > kWallTolerance * dtVdist2D(seg, seg + 3)) return false;
+    }
+    // Up or down as the straight line to the corner (inside the corridor) goes.
+    pos[1] = ag.npos[1] + (corner[1] - ag.npos[1]) * dtMin(1.0f, speed * deltaTime / std::sqrt(toCorner2));
+    dtVcopy(ag.npos, pos);
+    dtVcopy(ag.vel, vel);
+    agent.gliding_ = true;
+    gliders_.push_back(agent.crowdIndex_);
+    return true;
+}
+
+void NavMeshSystem::Settle(NavMeshAgent& agent) {
+    if (!agent.gliding_) return;
+    agent.gliding_ = false;
+    dtCrowdAgent* ag = crowd_ && agent.crowdIndex_ >= 0 ? crowd_->getEditableAgent(agent.crowdIndex_) : nullptr;
+    if (!ag || !ag->active || ag->state != DT_CROWDAGENT_STATE_WALKING || !mesh_->isValidPolyRef(ag->corridor.getFirstPoly()))
+        return;
+    // The corridor still starts where the glide began: walked up to where the
+    // agent is, held on the mesh.
+    ag->corridor.movePosition(ag->npos, query_.get(), crowd_->getFilter(ag->params.queryFilterType));
+    dtVcopy(ag->npos, ag->corridor.getPos());
+}
+
 void NavMeshSystem::EndCoasting() {
     // Steering by velocity left the corridor one polygon long, the one the
     // agent stands on: the route is put back from that polygon on, as the
@@ -624,26 +739,38 @@ void NavMeshSystem::OnAnimate(float deltaTime, float) {
             a->arrived_ = d <= a->stoppingDistance;
         }
         dtCrowdAgentParams params = AgentParams(*a);
+        // Each agent takes its full step (corners found anew along the route,
+        // a ray cast for a shortcut past the next one) on its own frame of
+        // kFarStepEvery; one within fullRateRange of a camera finds its corners
+        // every frame. Far from every camera, it glides or steers on the
+        // corners of its last full step in between and samples avoidance more
+        // coarsely.
+        const unsigned phase = (step_ + static_cast<unsigned>(a->crowdIndex_)) % kFarStepEvery;
+        const bool fullStep = phase == 0;
+        if (!fullStep) params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OPTIMIZE_VIS);
+        const bool far = !InView(ag->npos);
+        params.obstacleAvoidanceType = far ? kCoarseAvoidance : kFineAvoidance;
+        const bool between = far && !fullStep && !replanned_;
+        if (between) {
+            crowd_->updateAgentParameters(a->crowdIndex_, &params);
+            if (Glide(*a, deltaTime, kFarStepEvery - phase)) continue;
+        }
+        Settle(*a);
         // Avoidance samples velocities against the agents nearby; without one
         // in the way (neighbours as the crowd found them at the last step) the
         // steering's own velocity stands.
         if (!a->hasDestination_ || !OnCollisionCourse(*ag))
             params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
-        // Each agent takes its full step (corners found anew along the route,
-        // a ray cast for a shortcut past the next one) on its own frame of
-        // kFarStepEvery; one within fullRateRange of a camera finds its corners
-        // every frame. Far from every camera, it steers on the corners of its
-        // last full step in between and samples avoidance more coarsely.
-        const bool fullStep = (step_ + static_cast<unsigned>(a->crowdIndex_)) % kFarStepEvery == 0;
-        if (!fullStep) params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OPTIMIZE_VIS);
-        const bool far = !InView(ag->npos);
-        params.obstacleAvoidanceType = far ? kCoarseAvoidance : kFineAvoidance;
         crowd_->updateAgentParameters(a->crowdIndex_, &params);
-        if (far && !fullStep && !replanned_)
-            StartCoasting(a->crowdIndex_, deltaTime, a->stoppingDistance);
+        if (between) StartCoasting(a->crowdIndex_, deltaTime, a->stoppingDistance);
     }
 
+    // Gliding agents sit out the crowd's step (it walks only agents in the
+    // walking state) but stay in its grid, so the others still see them.
+    for (int index : gliders_) crowd_->getEditableAgent(index)->state = DT_CROWDAGENT_STATE_OFFMESH;
     crowd_->update(deltaTime, nullptr);
+    for (int index : gliders_) crowd_->getEditableAgent(index)->state = DT_CROWDAGENT_STATE_WALKING;
+    gliders_.clear();
     EndCoasting();
     ++step_;
     ++placements_;
@@ -655,11 +782,7 @@ void NavMeshSystem::OnAnimate(float deltaTime, float) {
         // than kTeleportDistance).
         a->lastPlaced_ = Vector3{ag->npos[0], ag->npos[1] + a->baseOffset, ag->npos[2]};
         tr.SetPosition(a->lastPlaced_);
-        if (!a->updateRotation) continue;
-        const Vector3 flat{ag->vel[0], 0, ag->vel[2]};
-        if (glm::length(flat) < kTurnMinSpeed) continue;
-        const Quaternion facing = math::LookRotation(flat / glm::length(flat));
-        tr.SetRotation(math::RotateTowards(tr.rotation(), facing, a->angularSpeed * deltaTime));
+        if (a->updateRotation) Turn(tr, ag->vel, a->angularSpeed * deltaTime);
     }
 }
 

@@ -43,6 +43,7 @@ namespace platform {
 class Engine;
 class NavMeshAgent;
 class NavMeshObstacle;
+class Transform;
 
 // What the last build did.
 struct NavMeshBuildReport {
@@ -145,6 +146,16 @@ private:
     // A far agent between full steps steers by velocity for one crowd step.
     bool StartCoasting(int crowdIndex, float deltaTime, float stoppingDistance);
     void EndCoasting();
+    // A far agent between full steps on an open stretch, clear of walls and
+    // of other agents until its next full step (framesLeft frames on), glides
+    // on the velocity the crowd last chose for it, outside the crowd's step;
+    // false (and nothing changed) when it may not.
+    bool Glide(NavMeshAgent& agent, float deltaTime, unsigned framesLeft);
+    // Turns an agent's transform towards its velocity by at most maxDegrees.
+    void Turn(Transform& transform, const float* velocity, float maxDegrees);
+    // Brings a glided agent's corridor up to where it is (before anything
+    // reads or replans its route, and before it rejoins the crowd's step).
+    void Settle(NavMeshAgent& agent);
 
     // Obstacles.
     void AddObstacle(NavMeshObstacle& obstacle);
@@ -177,6 +188,8 @@ private:
     };
     std::vector<Coasting> coasting_;
     std::vector<dtPolyRef> coastPolys_;
+    std::vector<int> gliders_;  // crowd indices gliding this frame
+    float turnDegrees_ = -1, turnCosine_ = 1;  // the last turn's limit and its half-angle's cosine
     bool fromScene_ = false;
     bool building_ = false;
     NavMeshBuildReport report_;

@@ -45,6 +45,12 @@ protected:
     bool WalkTo(NavMeshAgent* a, const Vector3& goal, float seconds, float reach = 0.3f) {
         return WalkTo(a, goal, seconds, reach, [](const Vector3&) {});
     }
+    // Where an agent is drawn must be on the mesh (between full crowd steps
+    // too, where nothing but the glide's own checks holds it there).
+    bool OnMesh(const Vector3& p) {
+        NavMeshHit hit;
+        return nav->SamplePosition(p, hit, 0.5f, NavMesh::AllAreas) && hit.distance < 0.02f;
+    }
 };
 
 TEST_F(Agents, ReachesDestinationAroundACarvedObstacleFacingItsWay) {
@@ -179,6 +185,7 @@ TEST_F(Agents, FullCrowdStepsEveryFrameOnlyNearACamera) {
             tracks.back().push_back(p);
             t += kFrame;
             EXPECT_FALSE(InsideBuilding(p)) << "walked into the building at " << p.x << ", " << p.z;
+            EXPECT_TRUE(OnMesh(p)) << "off the nav-mesh at " << p.x << ", " << p.z;
         });
         EXPECT_TRUE(arrived);
         times.push_back(t);
@@ -206,6 +213,25 @@ TEST_F(Agents, AFarWalkerSentElsewhereTurnsAtOnce) {
     }
 }
 
+TEST_F(Agents, FarWalkersSlowToTurnStayOnTheMesh) {
+    // A walker that turns slowly (low acceleration) overshoots the corners of
+    // its way round the building and runs at the walls; between its full
+    // crowd steps (far from every camera) nothing but the checks of its
+    // glide keeps it on the mesh.
+    for (const float acceleration : {0.5f, 1.0f, 2.0f}) {
+        SCOPED_TRACE("acceleration " + std::to_string(acceleration));
+        NewEngine();
+        nav->BuildFromGeometry(Floor(true));
+        NavMeshAgent* a = Spawn({-16, 0, 1});
+        a->acceleration = acceleration;
+        a->speed = 5;
+        ASSERT_TRUE(a->SetDestination({16, 0, -1}));
+        EXPECT_TRUE(WalkTo(a, {16, 0, -1}, 60, 0.5f, [&](const Vector3& p) {
+            EXPECT_TRUE(OnMesh(p)) << "off the nav-mesh at " << p.x << ", " << p.z;
+        }));
+    }
+}
+
 TEST_F(Agents, FarWalkersOnLongRoutesArriveTogether) {
     // Far from any camera, a column of walkers sent down the same long route
     // round the building (full crowd steps every few frames) all arrive, none
@@ -225,6 +251,7 @@ TEST_F(Agents, FarWalkersOnLongRoutesArriveTogether) {
         for (std::size_t i = 0; i < walkers.size(); ++i) {
             const Vector3 p = walkers[i]->transform()->position();
             EXPECT_FALSE(InsideBuilding(p)) << "walker " << i << " in the building at " << p.x << ", " << p.z;
+            EXPECT_TRUE(OnMesh(p)) << "walker " << i << " off the nav-mesh at " << p.x << ", " << p.z;
             there[i] = there[i] || glm::length(p - Vector3{15, 0, 15}) < 2.5f;
             for (std::size_t j = 0; j < i; ++j) {
                 const Vector3 q = walkers[j]->transform()->position();
@@ -234,6 +261,29 @@ TEST_F(Agents, FarWalkersOnLongRoutesArriveTogether) {
     }
     for (std::size_t i = 0; i < walkers.size(); ++i) EXPECT_TRUE(there[i]) << "walker " << i << " did not arrive";
     EXPECT_GT(closest, 0.5f) << "two walkers overlapped";
+}
+
+TEST_F(Agents, WalkersTurnUprightToFaceTheirWayInEveryDirection) {
+    // Walkers turn about the vertical only; every quarter and the diagonals,
+    // both ways round (a walker starts facing +Z, so -Z is a half turn).
+    const Vector2 ways[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {-1, 1}, {1, -1}, {-1, -1}, {0.2f, -1}};
+    nav->BuildFromGeometry(Floor(false));
+    std::vector<std::pair<NavMeshAgent*, Vector3>> walkers;
+    for (std::size_t i = 0; i < std::size(ways); ++i) {
+        const Vector3 way = glm::normalize(Vector3{ways[i].x, 0, ways[i].y});
+        const Vector3 from{12.0f * static_cast<float>(i % 3) - 12, 0, 12.0f * static_cast<float>(i / 3) - 12};  // one each
+        NavMeshAgent* w = Spawn(from - way * 5.0f);
+        w->radius = 0.3f;
+        ASSERT_TRUE(w->SetDestination(from + way * 5.0f));
+        walkers.emplace_back(w, way);
+    }
+    for (int i = 0; i < 60; ++i) engine->Step(kFrame);  // two seconds: under way, a half turn done
+    for (auto& [w, way] : walkers) {
+        SCOPED_TRACE("heading " + std::to_string(way.x) + ", " + std::to_string(way.z));
+        const Transform& tr = *w->transform();
+        EXPECT_GT(glm::dot(tr.forward(), way), 0.99f) << "not facing its way";
+        EXPECT_GT(tr.up().y, 0.999f) << "tipped over";
+    }
 }
 
 TEST_F(Agents, StopsHoldingItsPathAndResumes) {
