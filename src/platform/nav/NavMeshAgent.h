@@ -67,6 +67,7 @@ private:
     bool warnedOffMesh_ = false;
     bool gliding_ = false;   // moved outside the crowd's step since its last one (see NavMeshSystem::Glide)
     Vector3 destination_{0};
+    Vector3 planned_{0};     // where its route was last planned to (a destination followed since may have moved)
     Vector3 lastPlaced_{0};  // where the agent last put its transform
 };
 

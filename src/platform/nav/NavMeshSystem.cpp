@@ -30,6 +30,9 @@ constexpr float kTeleportDistance = 0.01f;  // a transform moved this far by oth
 constexpr float kTurnMinSpeed = 0.05f;    // below this speed an agent keeps its heading
 constexpr unsigned kFarStepEvery = 8;     // frames between an agent's full crowd steps (see OnAnimate)
 constexpr int kFineAvoidance = 0, kCoarseAvoidance = 1;  // avoidance settings, near and far from cameras
+constexpr float kRetargetStep = 1.0f;     // a destination moved at most this far follows the old route's end...
+constexpr float kRetargetDrift = 2.0f;    // ...while within this of where the route was planned to
+constexpr float kRetargetReach = 0.01f;   // how near the walked-over end must come to the new destination
 constexpr float kGlideSlack = 0.05f;      // room a glide keeps beyond what accelerations could change
 constexpr float kFixedMemberTravel = 1.5f;  // how far a fixed crowd member may be moved while an agent glides
 constexpr float kUnseenMargin = 0.5f;     // room kept for an agent beyond the crowd's nearest few
@@ -192,13 +195,13 @@ void NavMeshSystem::OnSceneCleared() {
     if (fromScene_) Drop();
 }
 
-bool NavMeshSystem::Prepare() {
+bool NavMeshSystem::Prepare(bool placeMembers) {
     if (!mesh_) {
         if (building_) return false;
         Build();
     }
     if (!mesh_) return false;
-    UpdateObstacles();
+    UpdateObstacles(placeMembers);
     return true;
 }
 
@@ -233,6 +236,7 @@ bool NavMeshSystem::CalculatePath(const Vector3& source, const Vector3& target, 
     dtPolyRef startRef, endRef;
     Vector3 start, end;
     if (!Nearest(source, filter, startRef, start) || !Nearest(target, filter, endRef, end)) return false;
+
     polys_.resize(kMaxPathPolys);
     int n = 0;
     const dtStatus st = query_->findPath(startRef, endRef, &start.x, &end.x, &filter, polys_.data(), &n, kMaxPathPolys);
@@ -446,6 +450,8 @@ bool NavMeshSystem::Plan(NavMeshAgent& agent, const Vector3& target) {
     if (!Nearest(target, *filter, endRef, end))
         return warn("destination " + Str(target) + " has no nav-mesh within " + Str(settings_.queryExtents));
 
+    if (Retarget(agent, *ag, *filter, endRef, end)) return true;
+
     polys_.resize(kMaxPathPolys);
     int n = 0;
     const dtStatus st = query_->findPath(startRef, endRef, ag->npos, &end.x, filter, polys_.data(), &n, kMaxPathPolys);
@@ -466,6 +472,47 @@ bool NavMeshSystem::Plan(NavMeshAgent& agent, const Vector3& target) {
     ag->targetState = DT_CROWDAGENT_TARGET_VALID;
     ag->ncorners = 0;  // the old route's corners: found anew at the next step, far from cameras too
     agent.hasDestination_ = true;
+    agent.destination_ = end;
+    agent.planned_ = end;
+    agent.arrived_ = false;
+    agent.warnedOffMesh_ = false;
+    return true;
+}
+
+bool NavMeshSystem::Retarget(NavMeshAgent& agent, dtCrowdAgent& ag, const dtQueryFilter& filter, dtPolyRef endRef,
+                             const Vector3& end) {
+    // A destination moved a little from the route's end (something chased):
+    // the end is walked over the mesh to it and the polygons passed are added
+    // to the route, as the crowd's own target adjustment does, instead of a
+    // new plan. Only while the route is whole, the step short and unblocked,
+    // and within kRetargetDrift of where the route was last planned to (so
+    // that it stays about the shortest).
+    const int n = ag.corridor.getPathCount();
+    if (!agent.hasDestination_ || ag.targetState != DT_CROWDAGENT_TARGET_VALID || ag.partial || n == 0 ||
+        ag.corridor.getLastPoly() != ag.targetRef || !mesh_->isValidPolyRef(ag.targetRef))
+        return false;
+    const float* was = ag.corridor.getTarget();
+    if (dtVdist2DSqr(was, &end.x) > kRetargetStep * kRetargetStep || glm::length(end - agent.planned_) > kRetargetDrift)
+        return false;
+    constexpr int kVisited = 16;
+    dtPolyRef visited[kVisited];
+    int nvisited = 0;
+    float reached[3];
+    if (dtStatusFailed(query_->moveAlongSurface(ag.targetRef, was, &end.x, &filter, reached, visited, &nvisited, kVisited)) ||
+        nvisited == 0 || visited[nvisited - 1] != endRef || dtVdist2DSqr(reached, &end.x) > kRetargetReach * kRetargetReach)
+        return false;
+    polys_.resize(kCorridorPolys + 1);
+    std::copy(ag.corridor.getPath(), ag.corridor.getPath() + n, polys_.begin());
+    const int merged = dtMergeCorridorEndMoved(polys_.data(), n, kCorridorPolys + 1, visited, nvisited);
+    if (merged == 0 || polys_[merged - 1] != endRef) return false;
+    ag.corridor.setCorridor(&end.x, polys_.data(), merged);
+    ag.targetRef = endRef;
+    dtVcopy(ag.targetPos, &end.x);
+    // Corners up to the old end stand; the end itself moves with it.
+    if (ag.ncorners > 0 && (ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END)) {
+        dtVcopy(&ag.cornerVerts[3 * (ag.ncorners - 1)], &end.x);
+        ag.cornerPolys[ag.ncorners - 1] = endRef;
+    }
     agent.destination_ = end;
     agent.arrived_ = false;
     agent.warnedOffMesh_ = false;
@@ -676,7 +723,7 @@ bool NavMeshSystem::Glide(NavMeshAgent& agent, float deltaTime, unsigned framesL
     dtVcopy(ag.npos, pos);
     dtVcopy(ag.vel, vel);
     agent.gliding_ = true;
-    gliders_.push_back(agent.crowdIndex_);
+    sittingOut_.push_back(agent.crowdIndex_);
     return true;
 }
 
@@ -721,7 +768,7 @@ void NavMeshSystem::EndCoasting() {
 void NavMeshSystem::OnAnimate(float deltaTime, float) {
     if (agents_.empty() && obstacles_.empty()) return;
     replanned_ = false;
-    if (!Prepare() || !crowd_ || deltaTime <= 0) return;
+    if (!Prepare(true) || !crowd_ || deltaTime <= 0) return;
     GatherViewPoints();
 
     for (NavMeshAgent* a : agents_) {
@@ -765,15 +812,17 @@ void NavMeshSystem::OnAnimate(float deltaTime, float) {
         if (between) StartCoasting(a->crowdIndex_, deltaTime, a->stoppingDistance);
     }
 
-    // Gliding agents sit out the crowd's step (it walks only agents in the
-    // walking state) but stay in its grid, so the others still see them.
-    for (int index : gliders_) crowd_->getEditableAgent(index)->state = DT_CROWDAGENT_STATE_OFFMESH;
+    // Gliding agents and fixed members (put in place by UpdateObstacles) sit
+    // out the crowd's step, which walks only agents in the walking state;
+    // they stay in its grid, so the others still see them.
+    for (NavMeshObstacle* o : obstacles_)
+        if (o->crowdIndex_ >= 0) sittingOut_.push_back(o->crowdIndex_);
+    for (int index : sittingOut_) crowd_->getEditableAgent(index)->state = DT_CROWDAGENT_STATE_OFFMESH;
     crowd_->update(deltaTime, nullptr);
-    for (int index : gliders_) crowd_->getEditableAgent(index)->state = DT_CROWDAGENT_STATE_WALKING;
-    gliders_.clear();
+    for (int index : sittingOut_) crowd_->getEditableAgent(index)->state = DT_CROWDAGENT_STATE_WALKING;
+    sittingOut_.clear();
     EndCoasting();
     ++step_;
-    ++placements_;
     for (NavMeshAgent* a : agents_) {
         const dtCrowdAgent* ag = CrowdAgent(*a);
         if (!ag || ag->state == DT_CROWDAGENT_STATE_INVALID) continue;
@@ -812,7 +861,7 @@ void NavMeshSystem::MarkDirty(const NavMeshCarve& carve) {
         if (std::find(dirtyTiles_.begin(), dirtyTiles_.end(), tile) == dirtyTiles_.end()) dirtyTiles_.push_back(tile);
 }
 
-void NavMeshSystem::UpdateObstacles() {
+void NavMeshSystem::UpdateObstacles(bool placeMembers) {
     if (!mesh_) return;
     for (NavMeshObstacle* o : obstacles_) {
         if (o->carving) {
@@ -831,8 +880,9 @@ void NavMeshSystem::UpdateObstacles() {
             MarkDirty(o->cut_);
             o->carved_ = false;
         }
-        // A fixed crowd member, put back in place every step.
-        if (!crowd_) continue;
+        // A fixed crowd member, put where its object is before each crowd
+        // step (queries do not see the crowd).
+        if (!crowd_ || !placeMembers) continue;
         const NavMeshCarve shape = o->WorldShape();
         if (o->crowdIndex_ >= 0 && o->placedAt_ == placements_ && SameShape(shape, o->placed_)) continue;
         const float radius = math::Clamp(shape.shape == NavMeshCarve::Shape::Box

@@ -120,8 +120,9 @@ private:
         void operator()(dtCrowd* c) const { dtFreeCrowd(c); }
     };
 
-    // Builds if needed and cuts in pending obstacle changes.
-    bool Prepare();
+    // Builds if needed and cuts in pending obstacle changes; placeMembers also
+    // puts the fixed crowd members where their objects are (for a crowd step).
+    bool Prepare(bool placeMembers = false);
     void Install(NavMeshPtr mesh);
     void Drop();
     dtQueryFilter Filter(int areaMask) const;
@@ -136,6 +137,8 @@ private:
     dtCrowdAgentParams AgentParams(const NavMeshAgent& agent) const;
     bool SetDestination(NavMeshAgent& agent, const Vector3& target);
     bool Plan(NavMeshAgent& agent, const Vector3& target);  // SetDestination on a prepared mesh
+    // Follows a destination moved a little by moving the route's end (see the .cpp); false to plan anew.
+    bool Retarget(NavMeshAgent& agent, dtCrowdAgent& ag, const dtQueryFilter& filter, dtPolyRef endRef, const Vector3& end);
     bool Warp(NavMeshAgent& agent, const Vector3& position, bool keepPath);
     void ResetPath(NavMeshAgent& agent);
     const dtCrowdAgent* CrowdAgent(const NavMeshAgent& agent) const;
@@ -160,7 +163,7 @@ private:
     // Obstacles.
     void AddObstacle(NavMeshObstacle& obstacle);
     void RemoveObstacle(NavMeshObstacle& obstacle);
-    void UpdateObstacles();
+    void UpdateObstacles(bool placeMembers);
     void MarkDirty(const NavMeshCarve& carve);
     void RebuildDirtyTiles();
 
@@ -174,9 +177,9 @@ private:
     std::unique_ptr<dtCrowd, CrowdDeleter> crowd_;
     int crowdCapacity_ = 0;
     unsigned step_ = 0;  // crowd steps taken
-    // Counts the changes that can move a fixed crowd member off its place (a
-    // crowd step, rebuilt tiles); an obstacle placed since the last one with
-    // the same shape stands where it was put.
+    // Counts the changes that can move a fixed crowd member off its place
+    // (rebuilt tiles; the crowd's steps leave them out); an obstacle placed
+    // since the last one with the same shape stands where it was put.
     std::uint64_t placements_ = 0;
     float fullRateRange_ = 40.0f;
     bool replanned_ = false;  // routes planned anew this frame after a carve
@@ -188,7 +191,7 @@ private:
     };
     std::vector<Coasting> coasting_;
     std::vector<dtPolyRef> coastPolys_;
-    std::vector<int> gliders_;  // crowd indices gliding this frame
+    std::vector<int> sittingOut_;  // crowd indices left out of this frame's crowd step
     float turnDegrees_ = -1, turnCosine_ = 1;  // the last turn's limit and its half-angle's cosine
     bool fromScene_ = false;
     bool building_ = false;

@@ -95,14 +95,65 @@ TEST_F(Agents, ObstaclesCutAndRestoreRoutesAsTheyAreEnabledAndDisabled) {
 }
 
 TEST_F(Agents, SteersAroundANonCarvingObstacle) {
-    nav->BuildFromGeometry(Floor(false));
-    Block({0, 1, 0}, {1.4f, 2, 1.4f}, false);  // about 1 m in radius
-    NavMeshAgent* a = Spawn({-10, 0, 0.1f});
-    ASSERT_TRUE(a->SetDestination({10, 0, 0}));
-    EXPECT_NEAR(a->remainingDistance(), 20, 0.05f) << "plans straight through";
-    float closest = 100;
-    EXPECT_TRUE(WalkTo(a, {10, 0, 0}, 15, 0.4f, [&](const Vector3& p) { closest = std::min(closest, glm::length(Vector2{p.x, p.z})); }));
-    EXPECT_GT(closest, 1.2f) << "kept clear of the obstacle";
+    // A non-carving obstacle is a fixed member of the crowd, put where its
+    // object is before each crowd step: standing, or moved across the
+    // walker's way by game code every frame (as a traffic car is).
+    for (const float obstacleSpeed : {0.0f, 2.0f}) {
+        SCOPED_TRACE("obstacle moving at " + std::to_string(obstacleSpeed) + " m/s");
+        NewEngine();
+        nav->BuildFromGeometry(Floor(false));
+        const Vector3 start{0, 1, obstacleSpeed > 0 ? -6.0f : 0.0f};
+        NavMeshObstacle* o = Block(start, {1.4f, 2, 1.4f}, false);  // about 1 m in radius
+        NavMeshAgent* a = Spawn({-10, 0, 0.1f});
+        ASSERT_TRUE(a->SetDestination({10, 0, 0}));
+        EXPECT_NEAR(a->remainingDistance(), 20, 0.05f) << "plans straight through";
+        float closest = 100, t = 0;
+        EXPECT_TRUE(WalkTo(a, {10, 0, 0}, 15, 0.4f, [&](const Vector3& p) {
+            const Vector3 at = o->transform()->position();
+            closest = std::min(closest, glm::length(Vector2{p.x - at.x, p.z - at.z}));
+            t += kFrame;
+            o->transform()->SetPosition(start + Vector3{0, 0, obstacleSpeed * t});
+        }));
+        EXPECT_GT(closest, 1.2f) << "kept clear of the obstacle";
+    }
+}
+
+TEST_F(Agents, AChaseFollowsItsMovingTargetAndAJumpPlansAnew) {
+    // A slow walker sent every frame to a target going round the building
+    // from the far side keeps a route at most a few metres longer than a
+    // fresh plan (followed blindly, the route would still go the long way
+    // round after the target), and reaches the target once it stops. When the
+    // target jumps across the building, the route is planned anew at once.
+    nav->BuildFromGeometry(Floor(true));
+    NavMeshAgent* a = Spawn({-14, 0, -10});
+    a->radius = 0.4f;
+    a->speed = 1;
+    auto shortest = [&](const Vector3& to) {
+        NavMeshPath path;
+        EXPECT_TRUE(NavMesh::CalculatePath(a->transform()->position(), to, NavMesh::AllAreas, path));
+        return path.Length();
+    };
+    const Vector3 waypoints[] = {{8, 0, -12}, {8, 0, 8}, {-8, 0, 8}};  // up the east side, along the north side
+    Vector3 target = waypoints[0];
+    float worst = 0;
+    for (int leg = 1; leg < 3; ++leg)
+        while (glm::length(target - waypoints[leg]) > 0.01f) {
+            const Vector3 way = waypoints[leg] - target;
+            target += way * std::min(1.0f, 3.0f * kFrame / glm::length(way));  // 3 m/s
+            ASSERT_TRUE(a->SetDestination(target));
+            worst = std::max(worst, a->remainingDistance() - shortest(target));
+            engine->Step(kFrame);
+            const Vector3 p = a->transform()->position();
+            ASSERT_FALSE(InsideBuilding(p)) << "in the building at " << p.x << ", " << p.z;
+        }
+    EXPECT_LT(worst, 4.5f) << "the followed route grew longer than a fresh plan";
+    a->speed = 3.5f;
+    EXPECT_TRUE(WalkTo(a, target, 10, 0.5f)) << "did not reach the target once it stopped";
+
+    const Vector3 across{2, 0, -10};  // south of the building
+    ASSERT_TRUE(a->SetDestination(across));
+    EXPECT_NEAR(a->remainingDistance(), shortest(across), 0.01f * shortest(across));
+    EXPECT_TRUE(WalkTo(a, across, 15, 0.5f));
 }
 
 TEST_F(Agents, WalkersMeetingOnTheWayPassEachOtherAndArrive) {
