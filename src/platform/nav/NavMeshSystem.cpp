@@ -35,6 +35,7 @@ constexpr float kRetargetDrift = 2.0f;    // ...while within this of where the r
 constexpr float kRetargetReach = 0.01f;   // how near the walked-over end must come to the new destination
 constexpr float kGlideSlack = 0.05f;      // room a glide keeps beyond what accelerations could change
 constexpr float kFixedMemberTravel = 1.5f;  // how far a fixed crowd member may be moved while an agent glides
+constexpr float kRestSpeed = 1e-3f;       // an agent slower than this stands
 constexpr float kUnseenMargin = 0.5f;     // room kept for an agent beyond the crowd's nearest few
 constexpr float kWallTolerance = 1e-4f;   // a glide may close in on a wall by this much a frame
 constexpr int kBoundarySegments = 8;      // walls a crowd agent keeps around it (Detour's local boundary)
@@ -727,6 +728,32 @@ bool NavMeshSystem::Glide(NavMeshAgent& agent, float deltaTime, unsigned framesL
     return true;
 }
 
+bool NavMeshSystem::Rests(const NavMeshAgent& agent, const dtCrowdAgentParams& params, float deltaTime,
+                          float horizon) const {
+    // Standing with nowhere to go (or arrived), and no neighbour (as found at
+    // its last full step, where they are now) that could touch it in this
+    // step: the crowd's step would leave it where it is. One not among those
+    // is farther than the farthest of them, or beyond the crowd's query range,
+    // and cannot come close before the next full step.
+    const dtCrowdAgent& ag = *crowd_->getAgent(agent.crowdIndex_);
+    if (ag.state != DT_CROWDAGENT_STATE_WALKING || (agent.hasDestination_ && params.maxSpeed > 0) ||
+        dtVlenSqr(ag.vel) > kRestSpeed * kRestSpeed || agent.gliding_)
+        return false;
+    for (int i = 0; i < ag.nneis; ++i) {
+        const dtCrowdAgent* other = crowd_->getAgent(ag.neis[i].idx);
+        if (!other || !other->active) continue;
+        const float step = (dtVlen(other->vel) + other->params.maxAcceleration * deltaTime) * deltaTime;
+        const float reach = params.radius + other->params.radius + step +
+                            (other->params.maxSpeed > 0 ? kGlideSlack : kFixedMemberTravel);
+        if (dtVdist2DSqr(ag.npos, other->npos) <= reach * reach) return false;
+    }
+    if (ag.nneis == DT_CROWDAGENT_MAX_NEIGHBOURS) {
+        const float reach = params.radius + kMaxAgentRadius + kFixedMemberTravel + 2 * params.maxSpeed * horizon;
+        if (ag.neis[ag.nneis - 1].dist <= reach * reach) return false;
+    }
+    return true;
+}
+
 void NavMeshSystem::Settle(NavMeshAgent& agent) {
     if (!agent.gliding_) return;
     agent.gliding_ = false;
@@ -801,6 +828,11 @@ void NavMeshSystem::OnAnimate(float deltaTime, float) {
         if (between) {
             crowd_->updateAgentParameters(a->crowdIndex_, &params);
             if (Glide(*a, deltaTime, kFarStepEvery - phase)) continue;
+        }
+        if (!fullStep && !replanned_ && Rests(*a, params, deltaTime, deltaTime * static_cast<float>(kFarStepEvery - phase))) {
+            crowd_->updateAgentParameters(a->crowdIndex_, &params);
+            sittingOut_.push_back(a->crowdIndex_);
+            continue;
         }
         Settle(*a);
         // Avoidance samples velocities against the agents nearby; without one

@@ -156,6 +156,8 @@ private:
     bool Glide(NavMeshAgent& agent, float deltaTime, unsigned framesLeft);
     // Turns an agent's transform towards its velocity by at most maxDegrees.
     void Turn(Transform& transform, const float* velocity, float maxDegrees);
+    // Whether a standing agent may sit out this crowd step (nothing would move it).
+    bool Rests(const NavMeshAgent& agent, const dtCrowdAgentParams& params, float deltaTime, float horizon) const;
     // Brings a glided agent's corridor up to where it is (before anything
     // reads or replans its route, and before it rejoins the crowd's step).
     void Settle(NavMeshAgent& agent);
