@@ -17,12 +17,20 @@
 // How much each agent costs: within fullRateRange (40 m) of a camera an agent
 // finds the corners of its route anew every frame and samples avoidance
 // finely; farther from every camera (or with no camera) it does so on one
-// frame in eight and steers on the corners it found in between (never within
-// reach of its next corner or its route's end), sampling avoidance coarsely
-// (six velocities instead of twenty-two).
+// frame in eight, sampling avoidance coarsely (six velocities instead of
+// twenty-two). In between, on an open stretch (its next corner and its
+// route's end out of reach, no wall it is closing in on within a radius, no
+// neighbour that could come within reach) it glides on the velocity the crowd
+// last chose, outside Detour's step; otherwise it steers on the corners it
+// found. A standing agent that nothing could touch sits out the crowd's step
+// between its full steps, near a camera too, and so do the fixed members
+// (non-carving obstacles), put where their objects are before each step.
 // Avoidance is sampled only for an agent heading somewhere with a neighbour
 // it would come close to; a shortcut past the next corner is looked for at
 // each agent's full steps only (one frame in eight, near a camera too).
+// A destination moved a little (up to a metre a call, two from where the
+// route was planned) moves the route's end over the mesh instead of planning
+// anew, as a chase does every frame.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
