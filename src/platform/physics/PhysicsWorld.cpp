@@ -165,6 +165,22 @@ struct PairCache : btHashedOverlappingPairCache {
     }
 };
 
+// Bullet's world, predicting the motion of awake bodies only. A sleeping body
+// has no velocity, and the pose predicted for it is read only while it is
+// awake: a body woken during a step is moved by the step's integration, which
+// predicts afresh.
+struct World : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void predictUnconstraintMotion(btScalar step) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+            body->applyDamping(step);
+            body->predictIntegratedTransform(step, body->getInterpolationWorldTransform());
+        }
+    }
+};
+
 }  // namespace
 
 struct PhysicsWorld::Bullet {
@@ -173,7 +189,7 @@ struct PhysicsWorld::Bullet {
     PairCache pairCache;
     btDbvtBroadphase broadphase{&pairCache};
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    World world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
     // Objects carrying a body in the world, with how many: a collider none of
     // whose ancestors is one moves with no body (no search of components).
