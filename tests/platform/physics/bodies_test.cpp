@@ -174,6 +174,33 @@ TEST_F(BodiesTest, AnythingTheGameDoesToASleepingBodyWakesIt) {
     }
 }
 
+// A sleeping crate struck by a ball wakes, is pushed, and is found by rays
+// where it went, not where it slept.
+TEST_F(BodiesTest, ASleepingBodyStruckByAnotherWakesAndIsFoundWhereItWent) {
+    world().SetGravity({0, -9.81f, 0});
+    StaticBox("Ground", {0, -0.5f, 0}, {40, 1, 40});
+    GameObject* crate = DynamicBox("Crate", {0, 0.5f, 0}, {1, 1, 1});
+    auto* rb = crate->GetComponent<Rigidbody>();
+    Step(50);
+    ASSERT_TRUE(rb->IsSleeping());
+    GameObject* ball = engine.CreateGameObject("Ball");
+    ball->transform().SetPosition({-3, 0.5f, 0});
+    ball->AddComponent<SphereCollider>()->radius = 0.5f;
+    auto* ballBody = ball->AddComponent<Rigidbody>();
+    ballBody->mass = 5;
+    ballBody->velocity = {8, 0, 0};
+    for (int i = 0; i < 60 && crate->transform().position().x < 1.5f; ++i) Step();
+    EXPECT_FALSE(rb->IsSleeping());
+    const float x = crate->transform().position().x;
+    ASSERT_GT(x, 1.5f);
+    RaycastHit hit;
+    ASSERT_TRUE(world().Raycast({x, 5, 0}, {0, -1, 0}, 10, &hit));
+    EXPECT_EQ(hit.collider->gameObject(), crate);
+    EXPECT_NEAR(hit.point.y, 1.0f, 0.15f);  // its top, on the ground
+    ASSERT_TRUE(world().Raycast({0, 5, 0}, {0, -1, 0}, 10, &hit));
+    EXPECT_NE(hit.collider->gameObject(), crate);
+}
+
 // Boxes resting on one another stay put and fall asleep: a column, and a
 // pyramid whose upper boxes each stand on two below.
 TEST_F(BodiesTest, StackedBoxesStandStillAndSleep) {
