@@ -56,6 +56,14 @@ bool SameShape(const NavMeshCarve& a, const NavMeshCarve& b) {
            a.radius == b.radius && a.halfHeight == b.halfHeight;
 }
 
+// Walking a route already planned, on the mesh, with corners found and no
+// off-mesh link ahead: what a far agent needs to move between full steps.
+bool OnPlannedRoute(const dtCrowdAgent& ag) {
+    return !(ag.state != DT_CROWDAGENT_STATE_WALKING || ag.targetState != DT_CROWDAGENT_TARGET_VALID || ag.ncorners == 0 ||
+             ag.params.maxSpeed <= 0 || ag.corridor.getPathCount() == 0 ||
+             (ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_OFFMESH_CONNECTION));
+}
+
 bool Moved(const NavMeshCarve& a, const NavMeshCarve& b, float threshold) {
     return a.shape != b.shape || glm::length(a.center - b.center) > threshold ||
            glm::length(a.halfExtents - b.halfExtents) > threshold || std::fabs(a.radius - b.radius) > threshold ||
@@ -605,10 +613,7 @@ bool NavMeshSystem::StartCoasting(int index, float deltaTime, float stoppingDist
     // Only on open stretches: walking a route already planned, the next
     // corner further than the frames until the next full step could carry it
     // (and clear of the slowing down before the route's end).
-    if (ag.state != DT_CROWDAGENT_STATE_WALKING || ag.targetState != DT_CROWDAGENT_TARGET_VALID || ag.ncorners == 0 ||
-        ag.params.maxSpeed <= 0 || ag.corridor.getPathCount() == 0 ||
-        (ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_OFFMESH_CONNECTION))
-        return false;
+    if (!OnPlannedRoute(ag)) return false;
     const float* c0 = &ag.cornerVerts[0];
     const float* c1 = &ag.cornerVerts[3 * std::min(1, ag.ncorners - 1)];
     const Vector2 to0{c0[0] - ag.npos[0], c0[2] - ag.npos[2]}, to1{c1[0] - ag.npos[0], c1[2] - ag.npos[2]};
@@ -656,10 +661,7 @@ void NavMeshSystem::Turn(Transform& tr, const float* velocity, float maxDegrees)
 
 bool NavMeshSystem::Glide(NavMeshAgent& agent, float deltaTime, unsigned framesLeft) {
     dtCrowdAgent& ag = *crowd_->getEditableAgent(agent.crowdIndex_);
-    if (ag.state != DT_CROWDAGENT_STATE_WALKING || ag.targetState != DT_CROWDAGENT_TARGET_VALID || ag.ncorners == 0 ||
-        ag.params.maxSpeed <= 0 || ag.corridor.getPathCount() == 0 ||
-        (ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_OFFMESH_CONNECTION))
-        return false;
+    if (!OnPlannedRoute(ag)) return false;
     // Until its next full step: short of its next corner (and of the slowing
     // down before its route's end) whatever it does meanwhile.
     const float horizon = deltaTime * static_cast<float>(framesLeft);
