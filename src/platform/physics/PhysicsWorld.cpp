@@ -355,7 +355,9 @@ void PhysicsWorld::OnSceneCleared() {
     ++pairsBuild_;  // no collider's places in the old list hold any more
 }
 
-Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int childIndex) const {
+namespace {
+// What PhysicsWorld::ColliderOf answers, for the contact walk to inline.
+inline Collider* ColliderFor(const btCollisionObject* object, int childIndex) {
     if (!object) return nullptr;
     if (object->getUserIndex() == kColliderObject) return static_cast<ColliderProxy*>(object->getUserPointer())->collider;
     if (object->getUserIndex() == kBodyObject) {
@@ -366,15 +368,22 @@ Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int childInd
     }
     return nullptr;
 }
+}  // namespace
 
-Rigidbody* PhysicsWorld::BodyOf(const Collider& c) {
+Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int childIndex) const {
+    return ColliderFor(object, childIndex);
+}
+
+inline Rigidbody* PhysicsWorld::BodyOf(const Collider& c) const {
     if (c.proxy_) {
         if (c.proxy_->body) return c.proxy_->body->rb;
         // Scenery at the root stays scenery until a body joins its object
         // (AddBody rehomes it) or it is given a parent.
         if (!c.transform()->parent()) return nullptr;
     }
-    return c.attachedRigidbody();
+    // A body in the world sits on one of the objects the world counts: none
+    // above, none found (no search of every parent's components).
+    return bt_->UnderABody(*c.transform()) ? c.attachedRigidbody() : nullptr;
 }
 
 // ---- Membership ------------------------------------------------------------------
@@ -860,9 +869,10 @@ void PhysicsWorld::PrepareQueries() {
 
 // ---- Contacts ------------------------------------------------------------------
 
-Vector3 PhysicsWorld::VelocityOf(const Collider& c) const {
-    if (c.isCharacterController()) return static_cast<const CharacterController&>(c).velocity();
+inline Vector3 PhysicsWorld::VelocityOf(const Collider& c) const {
+    // A controller never moves with a body (Home gives it none).
     if (c.proxy_ && c.proxy_->body) return c.proxy_->body->preStepVelocity;
+    if (c.isCharacterController()) return static_cast<const CharacterController&>(c).velocity();
     return Vector3(0);
 }
 
@@ -890,8 +900,8 @@ void PhysicsWorld::UpdateContacts() {
     bool trigger = false, swap = false;
     PairKey key{0, 0};
     auto resolve = [&](const btPersistentManifold& m, int index0, int index1) {
-        c0 = ColliderOf(m.getBody0(), index0);
-        c1 = ColliderOf(m.getBody1(), index1);
+        c0 = ColliderFor(m.getBody0(), index0);
+        c1 = ColliderFor(m.getBody1(), index1);
         if (!c0 || !c1 || c0 == c1) return false;
         trigger = c0->proxy_->trigger || c1->proxy_->trigger;
         swap = c1->creationOrder() < c0->creationOrder();
@@ -925,13 +935,6 @@ void PhysicsWorld::UpdateContacts() {
             ++runs.back().count;
         }
     }
-    // In place, with no buffer to allocate as a stable sort would.
-    std::sort(runs.begin(), runs.end(), [](const PointRun& x, const PointRun& y) {
-        return x.key < y.key || (x.key == y.key && x.order < y.order);
-    });
-
-    std::vector<std::pair<PairKey, Pair>>& next = pairScratch_;
-    next.clear();
     // Taken out of their slots while callbacks run (a callback stepping the
     // world again then works on lists of its own).
     auto enters = std::move(enterScratch_);
@@ -940,6 +943,19 @@ void PhysicsWorld::UpdateContacts() {
     stays.clear();
     std::vector<Pair> exits = std::move(exitScratch_);
     exits.clear();
+    if (RefreshSteadyPairs(stays)) {
+        DeliverBuild(pairsBuild_, enters, stays, exits);
+        return;
+    }
+
+    // In place, with no buffer to allocate as a stable sort would.
+    std::sort(runs.begin(), runs.end(), [](const PointRun& x, const PointRun& y) {
+        return x.key < y.key || (x.key == y.key && x.order < y.order);
+    });
+    lastRuns_.resize(runs.size());
+
+    std::vector<std::pair<PairKey, Pair>>& next = pairScratch_;
+    next.clear();
     const std::uint64_t build = ++pairsBuild_;
     std::size_t o = 0;
     for (std::size_t i = 0; i < runs.size();) {
@@ -967,6 +983,7 @@ void PhysicsWorld::UpdateContacts() {
                 pair.contacts.insert(pair.contacts.end(), points.begin() + runs[k].first,
                                      points.begin() + runs[k].first + runs[k].count);
         const auto slot = static_cast<std::uint32_t>(next.size() - 1);
+        for (std::size_t k = i; k < end; ++k) lastRuns_[runs[k].order] = RunPlace{first.key, slot};
         for (Collider* c : {first.a, first.b}) {
             ColliderProxy& px = *c->proxy_;
             if (px.pairedIn != build) {
@@ -981,7 +998,39 @@ void PhysicsWorld::UpdateContacts() {
         if (!pairs_[o].second.ended) exits.push_back(std::move(pairs_[o].second));
     pairs_.swap(next);
     next.clear();
+    lastRunsBuild_ = build;
+    DeliverBuild(build, enters, stays, exits);
+}
 
+bool PhysicsWorld::RefreshSteadyPairs(std::vector<std::pair<PairKey, std::uint32_t>>& stays) {
+    const std::vector<PointRun>& runs = runScratch_;
+    if (lastRunsBuild_ != pairsBuild_ || runs.size() != lastRuns_.size() || runs.empty()) return false;
+    for (std::size_t r = 0; r < runs.size(); ++r)
+        if (!(runs[r].key == lastRuns_[r].key) || pairs_[lastRuns_[r].slot].second.ended) return false;
+    // The same pairs as the last build, each met by the same runs: a pair's
+    // runs come in manifold order, as the sorted build would take them.
+    const std::uint64_t build = ++pairsBuild_;
+    for (auto& entry : pairs_) entry.second.contacts.clear();
+    const RawContact* points = contactScratch_.data();
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+        const PointRun& run = runs[r];
+        Pair& pair = pairs_[lastRuns_[r].slot].second;
+        pair.trigger = run.trigger;
+        pair.relativeVelocity = VelocityOf(*run.b) - VelocityOf(*run.a);
+        if (!run.trigger)
+            for (std::uint32_t k = run.first; k < run.first + run.count; ++k) pair.contacts.push_back(points[k]);
+        // Every collider keeps its places in the list: only the build is new.
+        run.a->proxy_->pairedIn = build;
+        run.b->proxy_->pairedIn = build;
+    }
+    for (std::size_t slot = 0; slot < pairs_.size(); ++slot)
+        stays.push_back({pairs_[slot].first, static_cast<std::uint32_t>(slot)});
+    lastRunsBuild_ = build;
+    return true;
+}
+
+void PhysicsWorld::DeliverBuild(std::uint64_t build, std::vector<std::pair<PairKey, std::uint32_t>>& enters,
+                                std::vector<std::pair<PairKey, std::uint32_t>>& stays, std::vector<Pair>& exits) {
     for (int phase = 0; phase < 2; ++phase)
         for (const auto& [key, slot] : phase == 0 ? enters : stays) {
             // Callbacks only mark pairs as ended, unless one stepped the world again.
@@ -1028,6 +1077,17 @@ Behaviour::ContactHook HookKind(bool trigger, int phase) {
 }
 }  // namespace
 
+inline bool PhysicsWorld::HasReceivers(Collider& self, Behaviour::ContactHook kind) const {
+    GameObject* own = self.gameObject();
+    for (const auto& comp : own->components())
+        if (comp->handlesContact(kind)) return true;
+    Rigidbody* rb = BodyOf(self);
+    if (rb && rb->gameObject() != own)
+        for (const auto& comp : rb->gameObject()->components())
+            if (comp->handlesContact(kind)) return true;
+    return false;
+}
+
 void PhysicsWorld::Deliver(const Pair& pair, int phase) {
     Collider* ca = pair.a.get();
     Collider* cb = pair.b.get();
@@ -1043,17 +1103,6 @@ void PhysicsWorld::Deliver(const Pair& pair, int phase) {
     if (!trigger) contacts = pair.contacts;
     DeliverSide(*a.get(), *b.get(), trigger, relativeVelocity, contacts, true, phase);
     if (a && b) DeliverSide(*b.get(), *a.get(), trigger, relativeVelocity, contacts, false, phase);
-}
-
-bool PhysicsWorld::HasReceivers(Collider& self, Behaviour::ContactHook kind) const {
-    GameObject* own = self.gameObject();
-    for (const auto& comp : own->components())
-        if (comp->handlesContact(kind)) return true;
-    Rigidbody* rb = BodyOf(self);
-    if (rb && rb->gameObject() != own)
-        for (const auto& comp : rb->gameObject()->components())
-            if (comp->handlesContact(kind)) return true;
-    return false;
 }
 
 void PhysicsWorld::DeliverSide(Collider& self, Collider& other, bool trigger, const Vector3& relativeVelocity,

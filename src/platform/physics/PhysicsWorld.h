@@ -157,7 +157,7 @@ private:
     // Whether a component of the collider's object or of its body's object may take the hook.
     bool HasReceivers(Collider& self, Behaviour::ContactHook kind) const;
     // The body a collider's contacts are delivered to (as its proxy knows it).
-    static Rigidbody* BodyOf(const Collider& c);
+    Rigidbody* BodyOf(const Collider& c) const;
     void DeliverSide(Collider& self, Collider& other, bool trigger, const Vector3& relativeVelocity,
                      const std::vector<RawContact>& contacts, bool selfIsA, int phase);
     std::vector<Ref<Behaviour>> receiverScratch_[3];  // per phase, reused
@@ -191,6 +191,24 @@ private:
     std::vector<std::pair<PairKey, Pair>> pairScratch_;
     std::vector<std::pair<PairKey, std::uint32_t>> enterScratch_, stayScratch_;  // with their places in pairs_
     std::vector<Pair> exitScratch_;
+    // The runs of the last build in Bullet's manifold order, each with its
+    // pair's place in pairs_. A step whose runs name the same pairs in the
+    // same order (every rolling ball on the same ground, step after step)
+    // touches exactly the last build's pairs, none new and none gone: their
+    // points are refreshed in place.
+    struct RunPlace {
+        PairKey key;
+        std::uint32_t slot;
+    };
+    std::vector<RunPlace> lastRuns_;
+    std::uint64_t lastRunsBuild_ = 0;  // the build of pairs_ they describe
+    // In the steady case: refreshes pairs_ as the next build and lists every
+    // pair as staying; otherwise changes nothing and returns false.
+    bool RefreshSteadyPairs(std::vector<std::pair<PairKey, std::uint32_t>>& stays);
+    // Sends the enters, then the stays, then the exits of a build, and gives
+    // the lists' storage back for the next step.
+    void DeliverBuild(std::uint64_t build, std::vector<std::pair<PairKey, std::uint32_t>>& enters,
+                      std::vector<std::pair<PairKey, std::uint32_t>>& stays, std::vector<Pair>& exits);
     std::uint64_t stepCount_ = 0;
     bool aabbsStale_ = false;
     friend class CharacterController;

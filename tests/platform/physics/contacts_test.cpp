@@ -2,6 +2,7 @@
 // the touched object, exits on removal, and the impact speed.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -239,6 +240,57 @@ TEST_F(ContactsTest, ImpactSpeedIsTheApproachSpeedAroundTheDamageThreshold) {
         EXPECT_EQ(impact > 0.5f, c.damages);
         engine.ClearScene();
     }
+}
+
+TEST_F(ContactsTest, RollingBallsHearTheirOwnFreshGroundContactEveryStep) {
+    // Balls rolling on the ground touch the same pairs step after step. Each
+    // stay carries the ball's own contact, measured where the ball stood when
+    // that step began (a ball covers 7-10 cm a step here), also in the
+    // steps where another ball leaves or arrives.
+    struct Ball : Behaviour {
+        Vector3 stepStart{0};
+        int stays = 0, wrong = 0;
+        void FixedUpdate() override { stepStart = transform()->position(); }
+        void OnCollisionStay(const Collision& c) override {
+            ++stays;
+            // Bullet keeps an older point under a rolling ball for a step or
+            // two: one point is this step's, and every one lies close under it.
+            bool fresh = false, under = c.gameObject && c.gameObject->name == "Ground";
+            for (const ContactPoint& p : c.contacts) {
+                const float off = glm::length(Vector3(p.point.x - stepStart.x, p.point.y, p.point.z - stepStart.z));
+                fresh = fresh || off < 0.01f;
+                under = under && off < 0.2f && p.normal.y > 0.9f;
+            }
+            wrong += !(fresh && under);
+        }
+    };
+    GameObject* ground = StaticBox("Ground", {0, -0.5f, 0}, {200, 1, 200});
+    auto* groundLog = ground->AddComponent<Recorder>();
+    std::vector<Ball*> balls;
+    auto addBall = [&](const Vector3& at, const Vector3& velocity) {
+        GameObject* go = engine.CreateGameObject("Ball" + std::to_string(balls.size()));
+        go->transform().SetPosition(at);
+        go->AddComponent<SphereCollider>()->radius = 0.5f;
+        go->AddComponent<Rigidbody>()->velocity = velocity;
+        balls.push_back(go->AddComponent<Ball>());
+        return go;
+    };
+    const Vector3 velocities[] = {{5, 0, 0}, {0, 0, -5}, {-4, 0, 3}, {3, 0, 4}, {-5, 0, -1}};
+    for (int i = 0; i < 5; ++i) addBall({static_cast<float>(i) * 4 - 8, 0.5f, 0}, velocities[i]);
+    for (int step = 0; step < 60; ++step) {
+        if (step == 15) engine.DestroyImmediate(balls[1]->gameObject());  // leaves: its pair ends at once
+        if (step == 20) addBall({0, 0.6f, 10}, {0, 0, 5});                  // drops in and meets the ground
+        if (step == 30) balls[2]->transform()->SetPosition({-2, 8, 0});     // lifted off the ground
+        Step();
+    }
+    for (std::size_t i = 0; i < balls.size(); ++i) {
+        if (i == 1) continue;
+        SCOPED_TRACE("ball " + std::to_string(i));
+        EXPECT_GT(balls[i]->stays, i == 2 || i == 5 ? 25 : 55);
+        EXPECT_EQ(balls[i]->wrong, 0);
+    }
+    EXPECT_EQ(groundLog->Count("CollisionEnter"), 6);
+    EXPECT_EQ(groundLog->Count("CollisionExit"), 2);
 }
 
 TEST_F(ContactsTest, CallbacksRunInCreationOrderAndSurviveThrowingHandlers) {
