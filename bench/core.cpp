@@ -45,8 +45,10 @@ MECHA_COMPONENT(Part) {
 }
 MECHA_COMPONENT(Waiter) { t.Op("Tick", &Waiter::Tick); }
 
-// One frame's Update pass over 10,000 behaviours; the figure per behaviour is
-// reported as the "per_behaviour_ns" counter.
+// One frame's Update pass over 10,000 and 100,000 behaviours; the figure per
+// behaviour is reported as the "per_behaviour_ns" counter. Target: the 100k
+// figure within 1.3x of the 10k one (the larger scene no longer fits in the
+// caches, so the pass fetches components ahead of the one it runs).
 static void BM_UpdateDispatch(benchmark::State& state) {
     Engine e(Quiet());
     const int n = static_cast<int>(state.range(0));
@@ -57,7 +59,7 @@ static void BM_UpdateDispatch(benchmark::State& state) {
         static_cast<double>(n) * static_cast<double>(state.iterations()),
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_UpdateDispatch)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UpdateDispatch)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // 1,000 copies of a ten-object template, then their removal.
 static void BM_InstantiateDestroy(benchmark::State& state) {

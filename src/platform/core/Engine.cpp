@@ -27,10 +27,17 @@ std::vector<Engine*>& LiveEngines() {
 }
 }  // namespace
 
+// The top of the live stack, kept at hand: every Time read and most component
+// hooks ask for it.
+Engine* Engine::current_ = nullptr;
+void Engine::RefreshCurrent() { current_ = LiveEngines().empty() ? nullptr : LiveEngines().back(); }
+void Engine::NoEngine() { throw std::logic_error("no engine is running"); }
+
 Engine::Engine(EngineConfig config) : random_(config.seed), scheduler_(*this) {
     time_.fixedDeltaTime = config.fixedDeltaTime;
     log_.SetEchoEnabled(config.echoLog);
     LiveEngines().push_back(this);
+    RefreshCurrent();
 }
 
 Engine::~Engine() {
@@ -40,6 +47,7 @@ Engine::~Engine() {
     auto& live = LiveEngines();
     std::erase(live, this);
     live.push_back(this);
+    RefreshCurrent();
     // Remove the scene as a load would, then everything else, with hooks.
     auto owners = [](const std::vector<Transform*>& list) {
         std::vector<GameObject*> v;
@@ -50,14 +58,8 @@ Engine::~Engine() {
     while (!detachedRoots_.empty()) RemoveTrees(owners(detachedRoots_));
     systems_.clear();
     std::erase(live, this);
+    RefreshCurrent();
 }
-
-Engine& Engine::Current() {
-    if (LiveEngines().empty()) throw std::logic_error("no engine is running");
-    return *LiveEngines().back();
-}
-
-bool Engine::HasCurrent() { return !LiveEngines().empty(); }
 
 // A system may create another on first use (the UI event system asks for
 // input): phases walk a copy of the list, so an addition never invalidates it.
@@ -559,6 +561,10 @@ std::vector<GameObject*> Engine::FindGameObjectsWithTag(const std::string& tag) 
 
 // ---- Hook lists --------------------------------------------------------------
 
+namespace {
+constexpr std::size_t kHookFetchAhead = 32;
+}
+
 void Engine::ListAdd(HookList& list, Behaviour& b) {
     const HookEntry e{b.type_->priority, b.seq_, &b};
     if (list.iterating) {
@@ -625,6 +631,15 @@ void Engine::RunHook(HookList& list, Hook hook) {
     const char* name = hook == Hook::Update ? "Update" : hook == Hook::FixedUpdate ? "FixedUpdate" : "LateUpdate";
     const std::size_t n = list.items.size();
     for (std::size_t i = 0; i < n; ++i) {
+        // Components live wherever they were made; in a scene of many, the
+        // next ones are fetched while this one runs (its vtable pointer and
+        // its first fields of its own sit in two neighbouring lines).
+        if (i + kHookFetchAhead < n) {
+            if (const Behaviour* ahead = list.items[i + kHookFetchAhead].b) {
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(reinterpret_cast<const char*>(ahead) + 64);
+            }
+        }
         Behaviour* b = list.items[i].b;
         if (!b) continue;
         try {

@@ -46,8 +46,12 @@ public:
     // The engine game code runs in: the most recently created one still alive
     // (while an engine is being destroyed, that engine). Throws
     // std::logic_error when none is.
-    static Engine& Current();
-    static bool HasCurrent();
+    static Engine& Current() {
+        if (!current_) [[unlikely]]
+            NoEngine();
+        return *current_;
+    }
+    static bool HasCurrent() { return current_ != nullptr; }
 
     // ---- Objects -------------------------------------------------------
     // A new active object at the root of the running scene.
@@ -154,6 +158,9 @@ public:
     static std::string Describe(const Behaviour* b);
 
 private:
+    static Engine* current_;
+    static void RefreshCurrent();
+    [[noreturn]] static void NoEngine();
     friend class GameObject;
     friend class Behaviour;
     friend class Transform;
