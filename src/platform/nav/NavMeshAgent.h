@@ -66,6 +66,8 @@ private:
     bool arrived_ = false;
     bool warnedOffMesh_ = false;
     bool gliding_ = false;   // moved outside the crowd's step since its last one (see NavMeshSystem::Glide)
+    int fullStepsPassed_ = 0;   // full crowd steps glided through in a row (see NavMeshSystem::OnAnimate)
+    double neighboursAt_ = -1;  // crowd time its neighbours were last gathered (its last crowd step)
     Vector3 destination_{0};
     Vector3 planned_{0};     // where its route was last planned to (a destination followed since may have moved)
     Vector3 lastPlaced_{0};  // where the agent last put its transform

@@ -37,6 +37,7 @@ constexpr float kGlideSlack = 0.05f;      // room a glide keeps beyond what acce
 constexpr float kFixedMemberTravel = 1.5f;  // how far a fixed crowd member may be moved while an agent glides
 constexpr float kRestSpeed = 1e-3f;       // an agent slower than this stands
 constexpr float kUnseenMargin = 0.5f;     // room kept for an agent beyond the crowd's nearest few
+constexpr int kMaxFullStepsPassed = 3;   // full crowd steps a far agent may glide through in a row
 constexpr float kWallTolerance = 1e-4f;   // a glide may close in on a wall by this much a frame
 constexpr int kBoundarySegments = 8;      // walls a crowd agent keeps around it (Detour's local boundary)
 
@@ -413,6 +414,7 @@ void NavMeshSystem::PlaceInCrowd(NavMeshAgent& agent, const Vector3& position) {
         return;
     }
     agent.crowdIndex_ = idx;
+    joinedAt_ = crowdTime_;
 }
 
 void NavMeshSystem::TakeOutOfCrowd(NavMeshAgent& agent) {
@@ -730,6 +732,20 @@ bool NavMeshSystem::Glide(NavMeshAgent& agent, float deltaTime, unsigned framesL
     return true;
 }
 
+bool NavMeshSystem::NoneUnseenNear(const NavMeshAgent& agent, const dtCrowdAgent& ag, float horizon) const {
+    // The crowd keeps the nearest few within its query range: one not among
+    // them was farther than the farthest of them (with that many) or than the
+    // range when they were found. Since then and until the horizon, it and
+    // the agent close in at most at the fastest agent's speed. Nothing is
+    // known of one that joined the crowd since, nor of a fixed member moved
+    // since (its object may go at any speed).
+    if (agent.neighboursAt_ < joinedAt_ || agent.neighboursAt_ <= fixedMovedAt_) return false;
+    const float unseen = ag.nneis == DT_CROWDAGENT_MAX_NEIGHBOURS ? std::sqrt(ag.neis[ag.nneis - 1].dist)
+                                                                  : ag.params.collisionQueryRange;
+    const float since = static_cast<float>(crowdTime_ - agent.neighboursAt_) + horizon;
+    return unseen - (ag.params.maxSpeed + fastestMember_) * since > ag.params.radius + widestMember_ + kGlideSlack;
+}
+
 bool NavMeshSystem::Rests(const NavMeshAgent& agent, const dtCrowdAgentParams& params, float deltaTime,
                           float horizon) const {
     // Standing with nowhere to go (or arrived), and no neighbour (as found at
@@ -799,6 +815,14 @@ void NavMeshSystem::OnAnimate(float deltaTime, float) {
     replanned_ = false;
     if (!Prepare(true) || !crowd_ || deltaTime <= 0) return;
     GatherViewPoints();
+    if (fixedMoved_ > 0) fixedMovedAt_ = crowdTime_;
+    fastestMember_ = 0;
+    widestMember_ = fixedWidest_;
+    for (const NavMeshAgent* a : agents_) {
+        const dtCrowdAgent* ag = CrowdAgent(*a);
+        fastestMember_ = std::max({fastestMember_, a->speed, ag ? dtVlen(ag->vel) : 0.0f});
+        widestMember_ = std::max(widestMember_, math::Clamp(a->radius, 0.05f, kMaxAgentRadius));
+    }
 
     for (NavMeshAgent* a : agents_) {
         // Moved by someone else since the last step: a teleport.
@@ -820,14 +844,27 @@ void NavMeshSystem::OnAnimate(float deltaTime, float) {
         // kFarStepEvery; one within fullRateRange of a camera finds its corners
         // every frame. Far from every camera, it glides or steers on the
         // corners of its last full step in between and samples avoidance more
-        // coarsely.
+        // coarsely; one gliding on an open stretch that stays open until its
+        // next full step (and stays clear of everyone) glides through this
+        // one too, up to kMaxFullStepsPassed in a row.
         const unsigned phase = (step_ + static_cast<unsigned>(a->crowdIndex_)) % kFarStepEvery;
         const bool fullStep = phase == 0;
-        if (!fullStep) params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OPTIMIZE_VIS);
         const bool far = !InView(ag->npos);
         params.obstacleAvoidanceType = far ? kCoarseAvoidance : kFineAvoidance;
+        const float horizon = deltaTime * static_cast<float>(kFarStepEvery - phase);  // to its next full step
+        if (fullStep && far && !replanned_ && a->gliding_ && a->fullStepsPassed_ < kMaxFullStepsPassed &&
+            NoneUnseenNear(*a, *ag, horizon)) {
+            crowd_->updateAgentParameters(a->crowdIndex_, &params);
+            if (Glide(*a, deltaTime, kFarStepEvery)) {
+                ++a->fullStepsPassed_;
+                continue;
+            }
+        }
+        if (fullStep) a->fullStepsPassed_ = 0;
+        else params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OPTIMIZE_VIS);
+        // Past a full step, its neighbours are older than a glide between two allows for.
         const bool between = far && !fullStep && !replanned_;
-        if (between) {
+        if (between && (a->fullStepsPassed_ == 0 || NoneUnseenNear(*a, *ag, horizon))) {
             crowd_->updateAgentParameters(a->crowdIndex_, &params);
             if (Glide(*a, deltaTime, kFarStepEvery - phase)) continue;
         }
@@ -843,6 +880,7 @@ void NavMeshSystem::OnAnimate(float deltaTime, float) {
         if (!a->hasDestination_ || !OnCollisionCourse(*ag))
             params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
         crowd_->updateAgentParameters(a->crowdIndex_, &params);
+        a->neighboursAt_ = crowdTime_;  // found in this step
         if (between) StartCoasting(a->crowdIndex_, deltaTime, a->stoppingDistance);
     }
 
@@ -857,6 +895,7 @@ void NavMeshSystem::OnAnimate(float deltaTime, float) {
     sittingOut_.clear();
     EndCoasting();
     ++step_;
+    crowdTime_ += deltaTime;
     for (NavMeshAgent* a : agents_) {
         const dtCrowdAgent* ag = CrowdAgent(*a);
         if (!ag || ag->state == DT_CROWDAGENT_STATE_INVALID) continue;
@@ -897,6 +936,7 @@ void NavMeshSystem::MarkDirty(const NavMeshCarve& carve) {
 
 void NavMeshSystem::UpdateObstacles(bool placeMembers) {
     if (!mesh_) return;
+    if (placeMembers) fixedMoved_ = fixedWidest_ = 0;
     for (NavMeshObstacle* o : obstacles_) {
         if (o->carving) {
             if (crowd_ && o->crowdIndex_ >= 0) crowd_->removeAgent(o->crowdIndex_);
@@ -918,7 +958,10 @@ void NavMeshSystem::UpdateObstacles(bool placeMembers) {
         // step (queries do not see the crowd).
         if (!crowd_ || !placeMembers) continue;
         const NavMeshCarve shape = o->WorldShape();
-        if (o->crowdIndex_ >= 0 && o->placedAt_ == placements_ && SameShape(shape, o->placed_)) continue;
+        if (o->crowdIndex_ >= 0 && o->placedAt_ == placements_ && SameShape(shape, o->placed_)) {
+            fixedWidest_ = std::max(fixedWidest_, crowd_->getAgent(o->crowdIndex_)->params.radius);
+            continue;
+        }
         const float radius = math::Clamp(shape.shape == NavMeshCarve::Shape::Box
                                              ? glm::length(Vector2{shape.halfExtents.x, shape.halfExtents.z})
                                              : shape.radius,
@@ -944,7 +987,11 @@ void NavMeshSystem::UpdateObstacles(bool placeMembers) {
                 ResetCrowd(crowdCapacity_ * 2);
                 return;  // placed on the next pass
             }
+            joinedAt_ = crowdTime_;
+        } else {
+            fixedMoved_ = std::max(fixedMoved_, glm::length(shape.center - o->placed_.center));
         }
+        fixedWidest_ = std::max(fixedWidest_, radius);
         dtCrowdAgent* ag = crowd_->getEditableAgent(o->crowdIndex_);
         ag->params.radius = radius;
         ag->corridor.reset(ref, onMesh);

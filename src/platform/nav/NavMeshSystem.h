@@ -22,7 +22,10 @@
 // route's end out of reach, no wall it is closing in on within a radius, no
 // neighbour that could come within reach) it glides on the velocity the crowd
 // last chose, outside Detour's step; otherwise it steers on the corners it
-// found. A standing agent that nothing could touch sits out the crowd's step
+// found. One gliding may glide through up to three full steps in a row while
+// its stretch stays open and nothing it has not seen (beyond its neighbours
+// as last found, moving at the fastest agent's speed) could reach it; never
+// after a member joined the crowd or a fixed one moved. A standing agent that nothing could touch sits out the crowd's step
 // between its full steps, near a camera too, and so do the fixed members
 // (non-carving obstacles), put where their objects are before each step.
 // Avoidance is sampled only for an agent heading somewhere with a neighbour
@@ -162,6 +165,9 @@ private:
     // on the velocity the crowd last chose for it, outside the crowd's step;
     // false (and nothing changed) when it may not.
     bool Glide(NavMeshAgent& agent, float deltaTime, unsigned framesLeft);
+    // Whether no crowd member left out of an agent's neighbours (as found at
+    // its last crowd step) could come within reach in the next `horizon` seconds.
+    bool NoneUnseenNear(const NavMeshAgent& agent, const dtCrowdAgent& ag, float horizon) const;
     // Turns an agent's transform towards its velocity by at most maxDegrees.
     void Turn(Transform& transform, const float* velocity, float maxDegrees);
     // Whether a standing agent may sit out this crowd step (nothing would move it).
@@ -187,6 +193,13 @@ private:
     std::unique_ptr<dtCrowd, CrowdDeleter> crowd_;
     int crowdCapacity_ = 0;
     unsigned step_ = 0;  // crowd steps taken
+    double crowdTime_ = 0;  // time the crowd's steps covered
+    double joinedAt_ = 0;   // crowd time a member last joined the crowd
+    // The fastest and widest crowd members this frame, for what an agent's
+    // neighbours may miss.
+    float fastestMember_ = 0, widestMember_ = 0;
+    float fixedMoved_ = 0, fixedWidest_ = 0;  // the most a fixed member moved this frame, and the widest
+    double fixedMovedAt_ = -1;                // crowd time a fixed member last moved
     // Counts the changes that can move a fixed crowd member off its place
     // (rebuilt tiles; the crowd's steps leave them out); an obstacle placed
     // since the last one with the same shape stands where it was put.

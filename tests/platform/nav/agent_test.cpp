@@ -314,6 +314,92 @@ TEST_F(Agents, FarWalkersOnLongRoutesArriveTogether) {
     EXPECT_GT(closest, 0.5f) << "two walkers overlapped";
 }
 
+TEST_F(Agents, FarWalkersGlideThroughFullStepsOnlyWhileNothingUnseenCanReachThem) {
+    // Far from every camera, a walker gliding down an open stretch at 60
+    // frames a second glides through some of its full crowd steps. It must
+    // still arrive in about the time a walker at full rate takes, on the mesh
+    // every frame, and keep clear of what it has not seen yet: a fast walker
+    // coming the other way from beyond its sight, a walker put down in its
+    // way, and a car (a fixed member of the crowd, which nothing pushes) that
+    // races in from the side and parks in its way or is put down there (it
+    // steers round a car without touching it). Each of those comes on each
+    // of 32 frames in a row (whatever full step the walker is at).
+    constexpr float kStep = 1.0f / 60.0f;
+    enum class Other { None, HeadOn, PutDown, ParkedCar, CarPutDown };
+    struct Case {
+        const char* name;
+        Other other;
+        float clearance;  // the closest the walker's centre may come to the other's
+    };
+    const Case cases[] = {
+        {"alone, at full rate", Other::None, 0},
+        {"alone", Other::None, 0},
+        {"a fast walker coming the other way", Other::HeadOn, 0.8f},
+        {"a walker put down in its way", Other::PutDown, 0.8f},
+        {"a car parking in its way", Other::ParkedCar, 1.6f},
+        {"a car put down in its way", Other::CarPutDown, 1.6f},
+    };
+    const Vector3 from{-18, 0, 0}, to{18, 0, 0};
+    float fullRateTime = 0;
+    for (const Case& c : cases)
+        for (int delay = 0; delay < (c.other == Other::None ? 1 : 32); ++delay) {
+            SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(delay) + " frames late");
+            const bool fullRate = &c == &cases[0];
+            NewEngine();
+            nav->BuildFromGeometry(Floor(false));
+            engine->CreateGameObject("Camera")->AddComponent<Camera>()->transform()->SetPosition(
+                fullRate ? Vector3{0, 10, -10} : Vector3{0, 10, -400});
+            NavMeshAgent* a = Spawn(from, "A");
+            ASSERT_TRUE(a->SetDestination(to));
+            NavMeshAgent* b = nullptr;
+            NavMeshObstacle* car = nullptr;
+            const Vector3 bTo{-18, 0, 0.3f};
+            if (c.other == Other::HeadOn) {
+                a->speed = 6;
+                b = Spawn({18, 0, 0.3f}, "B");
+                b->speed = 6;
+            }
+            float t = 0, closest = 100;
+            int frame = 0, trigger = -1;  // the frame the other sets off (or is put down) on
+            bool aThere = false, bThere = c.other != Other::HeadOn;
+            for (; t < 30 && !(aThere && bThere); t += kStep, ++frame) {
+                const Vector3 pa = a->transform()->position();
+                if (trigger < 0 && pa.x > -4) trigger = frame + delay;
+                if (frame == trigger) {
+                    if (c.other == Other::HeadOn) ASSERT_TRUE(b->SetDestination(bTo));
+                    if (c.other == Other::PutDown) b = Spawn(pa + Vector3{2.2f, 0, 0.05f}, "C");
+                    // From 8 m to the side (out of sight) at 15 m/s, it parks
+                    // about 2.5 m ahead of the walker.
+                    if (c.other == Other::ParkedCar) car = Block(pa + Vector3{4.4f, 1, -8}, {1.4f, 2, 1.4f}, false);
+                    if (c.other == Other::CarPutDown) car = Block(pa + Vector3{3.4f, 1, 0.1f}, {1.4f, 2, 1.4f}, false);
+                }
+                if (car && c.other == Other::ParkedCar) {
+                    Vector3 at = car->transform()->position();
+                    at.z = std::min(0.0f, at.z + 15 * kStep);
+                    car->transform()->SetPosition(at);
+                }
+                engine->Step(kStep);
+                const Vector3 p = a->transform()->position();
+                EXPECT_TRUE(OnMesh(p)) << "off the nav-mesh at " << p.x << ", " << p.z;
+                aThere = aThere || glm::length(p - to) < 0.4f;
+                if (b) {
+                    const Vector3 q = b->transform()->position();
+                    closest = std::min(closest, glm::length(Vector2{p.x - q.x, p.z - q.z}));
+                    if (c.other == Other::HeadOn) bThere = bThere || glm::length(q - bTo) < 0.4f;
+                }
+                if (car) {
+                    const Vector3 q = car->transform()->position();
+                    closest = std::min(closest, glm::length(Vector2{p.x - q.x, p.z - q.z}));
+                }
+            }
+            EXPECT_TRUE(aThere);
+            EXPECT_TRUE(bThere);
+            if (c.clearance > 0) EXPECT_GT(closest, c.clearance) << "walked into the other";
+            if (fullRate) fullRateTime = t;
+            else if (c.other == Other::None) EXPECT_NEAR(t, fullRateTime, 0.05f * fullRateTime);
+        }
+}
+
 TEST_F(Agents, WalkersTurnUprightToFaceTheirWayInEveryDirection) {
     // Walkers turn about the vertical only; every quarter and the diagonals,
     // both ways round (a walker starts facing +Z, so -Z is a half turn).
