@@ -816,13 +816,15 @@ void NavMeshSystem::OnAnimate(float deltaTime, float) {
     if (!Prepare(true) || !crowd_ || deltaTime <= 0) return;
     GatherViewPoints();
     if (fixedMoved_ > 0) fixedMovedAt_ = crowdTime_;
-    fastestMember_ = 0;
+    // Top speeds as set now, and velocities as the last step left them (for
+    // one slowed down since).
+    float fastest2 = fastestVelocity2_;
     widestMember_ = fixedWidest_;
     for (const NavMeshAgent* a : agents_) {
-        const dtCrowdAgent* ag = CrowdAgent(*a);
-        fastestMember_ = std::max({fastestMember_, a->speed, ag ? dtVlen(ag->vel) : 0.0f});
+        fastest2 = std::max(fastest2, a->speed * a->speed);
         widestMember_ = std::max(widestMember_, math::Clamp(a->radius, 0.05f, kMaxAgentRadius));
     }
+    fastestMember_ = std::sqrt(fastest2);
 
     for (NavMeshAgent* a : agents_) {
         // Moved by someone else since the last step: a teleport.
@@ -896,9 +898,11 @@ void NavMeshSystem::OnAnimate(float deltaTime, float) {
     EndCoasting();
     ++step_;
     crowdTime_ += deltaTime;
+    fastestVelocity2_ = 0;
     for (NavMeshAgent* a : agents_) {
         const dtCrowdAgent* ag = CrowdAgent(*a);
         if (!ag || ag->state == DT_CROWDAGENT_STATE_INVALID) continue;
+        fastestVelocity2_ = std::max(fastestVelocity2_, dtVlenSqr(ag->vel));
         Transform& tr = *a->transform();
         // Where it was put, as the transform reads it back (to within far less
         // than kTeleportDistance).

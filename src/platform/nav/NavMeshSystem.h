@@ -198,6 +198,7 @@ private:
     // The fastest and widest crowd members this frame, for what an agent's
     // neighbours may miss.
     float fastestMember_ = 0, widestMember_ = 0;
+    float fastestVelocity2_ = 0;  // the fastest agent's squared velocity after the last step
     float fixedMoved_ = 0, fixedWidest_ = 0;  // the most a fixed member moved this frame, and the widest
     double fixedMovedAt_ = -1;                // crowd time a fixed member last moved
     // Counts the changes that can move a fixed crowd member off its place
