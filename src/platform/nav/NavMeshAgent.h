@@ -68,6 +68,13 @@ private:
     bool gliding_ = false;   // moved outside the crowd's step since its last one (see NavMeshSystem::Glide)
     int fullStepsPassed_ = 0;   // full crowd steps glided through in a row (see NavMeshSystem::OnAnimate)
     double neighboursAt_ = -1;  // crowd time its neighbours were last gathered (its last crowd step)
+    // What its facing was last found from, when it already faced its way (see
+    // NavMeshSystem::Turn): the velocity's x and z, its local rotation, and its
+    // parent (a root, or none) with that parent's rotation.
+    bool faced_ = false;
+    float facedX_ = 0, facedZ_ = 0;
+    Quaternion facedLocal_{1, 0, 0, 0}, facedParentLocal_{1, 0, 0, 0};
+    const Transform* facedParent_ = nullptr;
     Vector3 destination_{0};
     Vector3 planned_{0};     // where its route was last planned to (a destination followed since may have moved)
     Vector3 lastPlaced_{0};  // where the agent last put its transform

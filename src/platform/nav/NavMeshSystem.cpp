@@ -642,17 +642,34 @@ bool NavMeshSystem::StartCoasting(int index, float deltaTime, float stoppingDist
     return true;
 }
 
-void NavMeshSystem::Turn(Transform& tr, const float* velocity, float maxDegrees) {
+void NavMeshSystem::Turn(NavMeshAgent& agent, Transform& tr, const float* velocity, float maxDegrees) {
     // Towards its motion about the vertical only: the facing is a turn about
     // +Y taking +Z to the motion, from the half-angle formulas.
     const float speed2 = velocity[0] * velocity[0] + velocity[2] * velocity[2];
     if (speed2 < kTurnMinSpeed * kTurnMinSpeed) return;
+    // Facing its way already on the last frame, with the same velocity and
+    // the same rotation (read from the same values): so it does now.
+    const Transform* parent = tr.parent();
+    if (agent.faced_ && velocity[0] == agent.facedX_ && velocity[2] == agent.facedZ_ && parent == agent.facedParent_ &&
+        tr.localRotation() == agent.facedLocal_ && (!parent || parent->localRotation() == agent.facedParentLocal_))
+        return;
+    agent.faced_ = false;
     const float cosine = velocity[2] / std::sqrt(speed2);
     const Quaternion facing{std::sqrt(std::max(0.0f, (1 + cosine) * 0.5f)), 0,
                             std::copysign(std::sqrt(std::max(0.0f, (1 - cosine) * 0.5f)), velocity[0]), 0};
     const Quaternion from = tr.rotation();
     const float d = std::min(std::fabs(glm::dot(from, facing)), 1.0f);
-    if (d > 1.0f - 1e-6f) return;  // facing its way already
+    if (d > 1.0f - 1e-6f) {  // facing its way already
+        if (!parent || !parent->parent()) {
+            agent.faced_ = true;
+            agent.facedX_ = velocity[0];
+            agent.facedZ_ = velocity[2];
+            agent.facedLocal_ = tr.localRotation();
+            agent.facedParent_ = parent;
+            if (parent) agent.facedParentLocal_ = parent->localRotation();
+        }
+        return;
+    }
     if (maxDegrees != turnDegrees_) {
         turnDegrees_ = maxDegrees;
         turnCosine_ = std::cos(maxDegrees * 0.5f * math::kDeg2Rad);
@@ -908,7 +925,7 @@ void NavMeshSystem::OnAnimate(float deltaTime, float) {
         // than kTeleportDistance).
         a->lastPlaced_ = Vector3{ag->npos[0], ag->npos[1] + a->baseOffset, ag->npos[2]};
         tr.SetPosition(a->lastPlaced_);
-        if (a->updateRotation) Turn(tr, ag->vel, a->angularSpeed * deltaTime);
+        if (a->updateRotation) Turn(*a, tr, ag->vel, a->angularSpeed * deltaTime);
     }
 }
 

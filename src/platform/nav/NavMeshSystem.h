@@ -169,7 +169,7 @@ private:
     // its last crowd step) could come within reach in the next `horizon` seconds.
     bool NoneUnseenNear(const NavMeshAgent& agent, const dtCrowdAgent& ag, float horizon) const;
     // Turns an agent's transform towards its velocity by at most maxDegrees.
-    void Turn(Transform& transform, const float* velocity, float maxDegrees);
+    void Turn(NavMeshAgent& agent, Transform& transform, const float* velocity, float maxDegrees);
     // Whether a standing agent may sit out this crowd step (nothing would move it).
     bool Rests(const NavMeshAgent& agent, const dtCrowdAgentParams& params, float deltaTime, float horizon) const;
     // Brings a glided agent's corridor up to where it is (before anything
