@@ -832,16 +832,20 @@ void NavMeshSystem::OnAnimate(float deltaTime, float) {
     replanned_ = false;
     if (!Prepare(true) || !crowd_ || deltaTime <= 0) return;
     GatherViewPoints();
-    if (fixedMoved_ > 0) fixedMovedAt_ = crowdTime_;
-    // Top speeds as set now, and velocities as the last step left them (for
-    // one slowed down since).
-    float fastest2 = fastestVelocity2_;
-    widestMember_ = fixedWidest_;
-    for (const NavMeshAgent* a : agents_) {
-        fastest2 = std::max(fastest2, a->speed * a->speed);
-        widestMember_ = std::max(widestMember_, math::Clamp(a->radius, 0.05f, kMaxAgentRadius));
+    // For what agents' neighbours may miss (see NoneUnseenNear): top speeds
+    // as set now, and velocities as the last step left them (for one slowed
+    // down since). With a fixed member moved, no agent needs them.
+    if (fixedMoved_) {
+        fixedMovedAt_ = crowdTime_;
+    } else {
+        float fastest2 = fastestVelocity2_;
+        widestMember_ = fixedWidest_;
+        for (const NavMeshAgent* a : agents_) {
+            fastest2 = std::max(fastest2, a->speed * a->speed);
+            widestMember_ = std::max(widestMember_, math::Clamp(a->radius, 0.05f, kMaxAgentRadius));
+        }
+        fastestMember_ = std::sqrt(fastest2);
     }
-    fastestMember_ = std::sqrt(fastest2);
 
     for (NavMeshAgent* a : agents_) {
         // Moved by someone else since the last step: a teleport.
@@ -957,7 +961,10 @@ void NavMeshSystem::MarkDirty(const NavMeshCarve& carve) {
 
 void NavMeshSystem::UpdateObstacles(bool placeMembers) {
     if (!mesh_) return;
-    if (placeMembers) fixedMoved_ = fixedWidest_ = 0;
+    if (placeMembers) {
+        fixedMoved_ = false;
+        fixedWidest_ = 0;
+    }
     for (NavMeshObstacle* o : obstacles_) {
         if (o->carving) {
             if (crowd_ && o->crowdIndex_ >= 0) crowd_->removeAgent(o->crowdIndex_);
@@ -1010,7 +1017,7 @@ void NavMeshSystem::UpdateObstacles(bool placeMembers) {
             }
             joinedAt_ = crowdTime_;
         } else {
-            fixedMoved_ = std::max(fixedMoved_, glm::length(shape.center - o->placed_.center));
+            fixedMoved_ = fixedMoved_ || shape.center != o->placed_.center;
         }
         fixedWidest_ = std::max(fixedWidest_, radius);
         dtCrowdAgent* ag = crowd_->getEditableAgent(o->crowdIndex_);

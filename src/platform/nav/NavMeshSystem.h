@@ -199,8 +199,9 @@ private:
     // neighbours may miss.
     float fastestMember_ = 0, widestMember_ = 0;
     float fastestVelocity2_ = 0;  // the fastest agent's squared velocity after the last step
-    float fixedMoved_ = 0, fixedWidest_ = 0;  // the most a fixed member moved this frame, and the widest
-    double fixedMovedAt_ = -1;                // crowd time a fixed member last moved
+    bool fixedMoved_ = false;   // a fixed member moved this frame
+    float fixedWidest_ = 0;     // the widest fixed member
+    double fixedMovedAt_ = -1;  // crowd time a fixed member last moved
     // Counts the changes that can move a fixed crowd member off its place
     // (rebuilt tiles; the crowd's steps leave them out); an obstacle placed
     // since the last one with the same shape stands where it was put.
