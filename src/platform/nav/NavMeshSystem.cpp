@@ -757,10 +757,25 @@ bool NavMeshSystem::NoneUnseenNear(const NavMeshAgent& agent, const dtCrowdAgent
     // known of one that joined the crowd since, nor of a fixed member moved
     // since (its object may go at any speed).
     if (agent.neighboursAt_ < joinedAt_ || agent.neighboursAt_ <= fixedMovedAt_) return false;
+    SizeMembers();
     const float unseen = ag.nneis == DT_CROWDAGENT_MAX_NEIGHBOURS ? std::sqrt(ag.neis[ag.nneis - 1].dist)
                                                                   : ag.params.collisionQueryRange;
     const float since = static_cast<float>(crowdTime_ - agent.neighboursAt_) + horizon;
     return unseen - (ag.params.maxSpeed + fastestMember_) * since > ag.params.radius + widestMember_ + kGlideSlack;
+}
+
+void NavMeshSystem::SizeMembers() const {
+    // Top speeds as set now, and velocities as the last step left them (for
+    // one slowed down since).
+    if (membersSized_) return;
+    membersSized_ = true;
+    float fastest2 = fastestVelocity2_;
+    widestMember_ = fixedWidest_;
+    for (const NavMeshAgent* a : agents_) {
+        fastest2 = std::max(fastest2, a->speed * a->speed);
+        widestMember_ = std::max(widestMember_, math::Clamp(a->radius, 0.05f, kMaxAgentRadius));
+    }
+    fastestMember_ = std::sqrt(fastest2);
 }
 
 bool NavMeshSystem::Rests(const NavMeshAgent& agent, const dtCrowdAgentParams& params, float deltaTime,
@@ -832,20 +847,8 @@ void NavMeshSystem::OnAnimate(float deltaTime, float) {
     replanned_ = false;
     if (!Prepare(true) || !crowd_ || deltaTime <= 0) return;
     GatherViewPoints();
-    // For what agents' neighbours may miss (see NoneUnseenNear): top speeds
-    // as set now, and velocities as the last step left them (for one slowed
-    // down since). With a fixed member moved, no agent needs them.
-    if (fixedMoved_) {
-        fixedMovedAt_ = crowdTime_;
-    } else {
-        float fastest2 = fastestVelocity2_;
-        widestMember_ = fixedWidest_;
-        for (const NavMeshAgent* a : agents_) {
-            fastest2 = std::max(fastest2, a->speed * a->speed);
-            widestMember_ = std::max(widestMember_, math::Clamp(a->radius, 0.05f, kMaxAgentRadius));
-        }
-        fastestMember_ = std::sqrt(fastest2);
-    }
+    if (fixedMoved_) fixedMovedAt_ = crowdTime_;
+    membersSized_ = false;
 
     for (NavMeshAgent* a : agents_) {
         // Moved by someone else since the last step: a teleport.

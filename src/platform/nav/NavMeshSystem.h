@@ -168,6 +168,7 @@ private:
     // Whether no crowd member left out of an agent's neighbours (as found at
     // its last crowd step) could come within reach in the next `horizon` seconds.
     bool NoneUnseenNear(const NavMeshAgent& agent, const dtCrowdAgent& ag, float horizon) const;
+    void SizeMembers() const;
     // Turns an agent's transform towards its velocity by at most maxDegrees.
     void Turn(NavMeshAgent& agent, Transform& transform, const float* velocity, float maxDegrees);
     // Whether a standing agent may sit out this crowd step (nothing would move it).
@@ -196,8 +197,9 @@ private:
     double crowdTime_ = 0;  // time the crowd's steps covered
     double joinedAt_ = 0;   // crowd time a member last joined the crowd
     // The fastest and widest crowd members this frame, for what an agent's
-    // neighbours may miss.
-    float fastestMember_ = 0, widestMember_ = 0;
+    // neighbours may miss (found when first asked for in a frame).
+    mutable bool membersSized_ = false;
+    mutable float fastestMember_ = 0, widestMember_ = 0;
     float fastestVelocity2_ = 0;  // the fastest agent's squared velocity after the last step
     bool fixedMoved_ = false;   // a fixed member moved this frame
     float fixedWidest_ = 0;     // the widest fixed member
