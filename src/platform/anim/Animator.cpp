@@ -361,18 +361,31 @@ void Animator::Advance(float deltaTime) {
     // stays alive (assets live as long as the engine), so the pending
     // pointers stay valid.
     Ref<Animator> self(this);
-    const std::vector<PendingEvent> due = pending_;
-    for (const PendingEvent& p : due) {
-        if (!self || !isActiveAndEnabled() || built_.get() != &c) return;
-        if (gameObject()->SendMessage(p.event->function, p.event->arg) == 0)
-            Warn("@" + p.event->function, "animation event " + p.event->function + " of controller '" + c.name +
-                                              "' has no receiver on " + gameObject()->Path());
+    if (!pending_.empty()) {
+        const std::vector<PendingEvent> due = pending_;
+        for (const PendingEvent& p : due) {
+            if (!self || !isActiveAndEnabled() || built_.get() != &c) return;
+            if (gameObject()->SendMessage(p.event->function, p.event->arg) == 0)
+                Warn("@" + p.event->function, "animation event " + p.event->function + " of controller '" + c.name +
+                                                  "' has no receiver on " + gameObject()->Path());
+        }
+        if (!self || !isActiveAndEnabled()) return;
     }
-    if (!self || !isActiveAndEnabled()) return;
 
+    // Receivers of OnAnimatorMove may add or remove components: they are
+    // called from a copy of the list, made only when one is there.
+    const auto& own = gameObject()->components();
+    const bool anyMover = std::any_of(own.begin(), own.end(), [this](const auto& comp) {
+        return comp.get() != this && comp->handlesAnimatorMove();
+    });
+    if (!anyMover) {
+        if (applyRootMotion) ApplyBuiltinRootMotion();
+        return;
+    }
     bool handled = false;
     std::vector<Behaviour*> comps;
-    for (const auto& comp : gameObject()->components()) comps.push_back(comp.get());
+    comps.reserve(own.size());
+    for (const auto& comp : own) comps.push_back(comp.get());
     for (Behaviour* b : comps) {
         if (b == this || !b->alive() || !b->isActiveAndEnabled() || !b->handlesAnimatorMove()) continue;
         engine().Guard(b, "OnAnimatorMove", [b] { b->OnAnimatorMove(); });
@@ -447,7 +460,8 @@ void Animator::UpdateRootMotion(float deltaTime) {
             const float blend = math::Clamp01(l.fadeElapsed / l.fadeDuration);
             local = local * (1 - blend) + nxt.rootMotion * StateRate(nxt) * blend;
         }
-        velocity_ = transform()->rotation() * local;
+        // States without root motion (most) leave the velocity at rest.
+        if (local != Vector3{0}) velocity_ = transform()->rotation() * local;
     }
     deltaPosition_ = velocity_ * deltaTime;
 }
