@@ -33,7 +33,8 @@ Engine* Engine::current_ = nullptr;
 void Engine::RefreshCurrent() { current_ = LiveEngines().empty() ? nullptr : LiveEngines().back(); }
 void Engine::NoEngine() { throw std::logic_error("no engine is running"); }
 
-Engine::Engine(EngineConfig config) : random_(config.seed), scheduler_(*this) {
+Engine::Engine(EngineConfig config)
+    : random_(config.seed), scheduler_(*this), workers_(config.workerThreads) {
     time_.fixedDeltaTime = config.fixedDeltaTime;
     log_.SetEchoEnabled(config.echoLog);
     LiveEngines().push_back(this);

@@ -27,6 +27,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Scheduler.h"
 #include "platform/core/Time.h"
+#include "platform/core/Workers.h"
 
 namespace platform {
 
@@ -34,6 +35,10 @@ struct EngineConfig {
     std::uint64_t seed = 1;
     float fixedDeltaTime = 0.02f;
     bool echoLog = true;
+    // Threads that help the main thread through the physics step (beyond
+    // it); negative: as many as suit the machine (Workers). The game's
+    // results are the same for any number.
+    int workerThreads = -1;
 };
 
 class Engine {
@@ -115,6 +120,7 @@ public:
     Random& random() { return random_; }
     Log& log() { return log_; }
     Scheduler& scheduler() { return scheduler_; }
+    Workers& workers() { return workers_; }
     float listenerVolume() const { return listenerVolume_; }
     void SetListenerVolume(float v) { listenerVolume_ = v < 0 ? 0 : v; }
     void RequestQuit() { quitRequested_ = true; }
@@ -213,6 +219,7 @@ private:
     Random random_;
     Log log_;
     Scheduler scheduler_;
+    Workers workers_;
     float listenerVolume_ = 1.0f;
     bool quitRequested_ = false;
     double fixedAccumulator_ = 0;
