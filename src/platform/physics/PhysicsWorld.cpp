@@ -6,11 +6,13 @@
 #include <unordered_map>
 
 #include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
+#include <LinearMath/btQuickprof.h>
 
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterController.h"
+#include "platform/physics/IslandSolver.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsInternal.h"
 #include "platform/physics/Rigidbody.h"
@@ -165,13 +167,22 @@ struct PairCache : btHashedOverlappingPairCache {
     }
 };
 
-// Bullet's world, predicting the motion of awake bodies only. A sleeping body
+// Bullet's world, predicting the motion of awake bodies only, and solving
+// its islands on the engine's worker threads (IslandSolver). A sleeping body
 // has no velocity, and the pose predicted for it is read only while it is
 // awake: a body woken during a step is moved by the step's integration, which
 // predicts afresh.
 struct World : btDiscreteDynamicsWorld {
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    World(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+          btCollisionConfiguration* config, Workers& workers)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), workers(workers), islands(workers) {}
+    Workers& workers;
+    IslandSolver islands;
+
     void predictUnconstraintMotion(btScalar step) override {
+        // The solve comes after the collision pass: the threads wake meanwhile
+        // when the last step had islands to share out.
+        if (islands.groupCount() > 1) workers.Wake();
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
             btRigidBody* body = m_nonStaticRigidBodies[i];
             if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
@@ -179,7 +190,15 @@ struct World : btDiscreteDynamicsWorld {
             body->predictIntegratedTransform(step, body->getInterpolationWorldTransform());
         }
     }
+    void solveConstraints(btContactSolverInfo& info) override {
+        islands.Solve(*this, *m_islandManager, m_constraints, info, getDebugDrawer());
+    }
 };
+
+// Bullet's timing zones are one tree for the whole process, not safe to
+// enter from several threads; the game does not read them.
+void NoZone(const char*) {}
+void NoZoneLeft() {}
 
 }  // namespace
 
@@ -188,8 +207,8 @@ struct PhysicsWorld::Bullet {
     btCollisionDispatcher dispatcher{&config};
     PairCache pairCache;
     btDbvtBroadphase broadphase{&pairCache};
-    btSequentialImpulseConstraintSolver solver;
-    World world{&dispatcher, &broadphase, &solver, &config};
+    btSequentialImpulseConstraintSolver solver;  // Bullet's own, unused: IslandSolver solves
+    World world;
     PairFilter filter;
     // Objects carrying a body in the world, with how many: a collider none of
     // whose ancestors is one moves with no body (no search of components).
@@ -204,7 +223,9 @@ struct PhysicsWorld::Bullet {
     // in closed form rather than through the general convex search.
     btSphereBoxCollisionAlgorithm::CreateFunc sphereBox;
     btSphereBoxCollisionAlgorithm::CreateFunc boxSphere;
-    Bullet() {
+    explicit Bullet(Workers& workers) : world(&dispatcher, &broadphase, &solver, &config, workers) {
+        btSetCustomEnterProfileZoneFunc(&NoZone);
+        btSetCustomLeaveProfileZoneFunc(&NoZoneLeft);
         boxSphere.m_swapped = true;
         dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
         dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
@@ -325,7 +346,7 @@ void BuildShape(ColliderProxy& px, bool hull, Log& log) {
 
 // ---- The world -----------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), bt_(std::make_unique<Bullet>()) {}
+PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), bt_(std::make_unique<Bullet>(engine.workers())) {}
 
 PhysicsWorld::~PhysicsWorld() {
     // Components outlive the world only at engine teardown: cut them loose.
