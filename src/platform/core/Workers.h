@@ -28,7 +28,11 @@ public:
     Workers(const Workers&) = delete;
     Workers& operator=(const Workers&) = delete;
 
-    static constexpr int kMaxDefaultThreads = 3;
+    // One helper: on the shared machines the game is measured on, a second
+    // and third made the busy level's frame slower, not faster (the moved
+    // bodies' and contacts' memory travels between cores, and more threads
+    // wait on one another); one made it about 10% faster.
+    static constexpr int kMaxDefaultThreads = 1;
 
     int threads() const { return threads_; }
     int slots() const { return threads_ + 1; }
