@@ -229,10 +229,8 @@ void Engine::Reparent(GameObject* go, GameObject* parent, bool worldPositionStay
                          safeDiv(scale.z, parentScale.z)};
     }
     // Its world values changed (or would have, without worldPositionStays).
-    if (t.moveLog_) {
-        if (newParent) newParent->WatchMoves(t.moveLog_);
-        t.Moved();
-    }
+    if (t.moveLog_ && newParent) newParent->WatchMoves(t.moveLog_);
+    t.Moved();
     Refresh(*go);
 }
 

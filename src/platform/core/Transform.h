@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale of a game object, relative to its parent, and
 // the ordered list of its children. World values are derived on request.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -107,11 +108,16 @@ public:
     // Read by the log's reader: taken off the log again, so the next move is written down.
     void ClearLogged() { logged_ = false; }
 
+    // How often its local values or its parent changed: while its own count
+    // and its parents' stand, its world values are those read before.
+    std::uint32_t changes() const { return changes_; }
+
 private:
     friend class GameObject;
     friend class Engine;
     Transform(GameObject* owner, std::shared_ptr<LifeToken> life) : Object(std::move(life)), owner_(owner) {}
     void Moved() {
+        ++changes_;
         if (moveLog_ && !logged_) Log();
     }
     void Log();
@@ -124,6 +130,7 @@ private:
     Vector3 localScale_{1};
     MoveLog* moveLog_ = nullptr;
     bool logged_ = false;  // on moveLog_ already, not read yet
+    std::uint32_t changes_ = 0;
 };
 
 }  // namespace platform

@@ -1,7 +1,9 @@
 #pragma once
 // What the physics module's sources share: the Bullet side of colliders and
 // bodies, and conversions between GLM and Bullet maths. Not for game code.
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/core/Math.h"
+#include "platform/core/Transform.h"
 #include "platform/core/Registry.h"
 #include "platform/physics/Collider.h"
 
@@ -50,7 +53,39 @@ struct ShapeKey {
     std::size_t meshSize = 0;
     unsigned meshRevision = 0;
     bool hull = false;
-    bool operator==(const ShapeKey& o) const;
+    bool operator==(const ShapeKey& o) const {
+        if (kind != o.kind || meshSize != o.meshSize || meshRevision != o.meshRevision || hull != o.hull) return false;
+        if (std::memcmp(p, o.p, sizeof(p)) == 0) return true;  // the same sizes, as nearly always
+        for (int i = 0; i < 7; ++i)
+            if (std::fabs(p[i] - o.p[i]) > 1e-6f) return false;
+        return true;
+    }
+};
+
+// A transform's world values as read once, with the change counts of the
+// transform and its parents then: while every count stands, they hold, and
+// the per-step checks of bodies and scenery that stand still read nothing.
+struct PoseMemo {
+    static constexpr int kDepth = 4;  // deeper transforms are read every time
+    const Transform* chain[kDepth] = {};
+    std::uint32_t changes[kDepth] = {};
+    int depth = 0;  // 0: nothing remembered
+    bool Holds(const Transform& t) const {
+        int k = 0;
+        for (const Transform* p = &t; p; p = p->parent(), ++k)
+            if (k == depth || chain[k] != p || changes[k] != p->changes()) return false;
+        return k == depth;
+    }
+    void Note(const Transform& t) {
+        depth = 0;
+        int k = 0;
+        for (const Transform* p = &t; p; p = p->parent(), ++k) {
+            if (k == kDepth) return;
+            chain[k] = p;
+            changes[k] = p->changes();
+        }
+        depth = k;
+    }
 };
 
 // The fields every collider type shares, registered under each type's name.
@@ -83,6 +118,13 @@ struct ColliderProxy : BroadphasePartners {
     bool waiting = false;                       // not in Bullet until homed (PhysicsWorld::HomeWaiting)
     Vector3 lastPosition{0};
     Quaternion lastRotation{1, 0, 0, 0};
+    // The volume's world pose and its transform's scale as last read (own
+    // objects only: scenery, triggers, controllers), for `readCenter`.
+    phys::PoseMemo readMemo;
+    Vector3 readCenter{0};
+    Vector3 readPosition{0};
+    Quaternion readRotation{1, 0, 0, 0};
+    Vector3 readScale{1};
     std::uint64_t pairedIn = 0;  // the last build of the world's pairs that had it in one
     std::vector<std::uint32_t> pairSlots;  // its places in that build's pair list, in list order
 };
@@ -108,6 +150,10 @@ struct BodyProxy : BroadphasePartners {
     Vector3 writtenVelocity{0};
     Vector3 writtenAngular{0};
     Vector3 preStepVelocity{0};
+    // The transform's world pose as last read.
+    phys::PoseMemo readMemo;
+    Vector3 readPosition{0};
+    Quaternion readRotation{1, 0, 0, 0};
     bool massWarned = false;
 };
 

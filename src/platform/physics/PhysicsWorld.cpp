@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <unordered_map>
 
@@ -68,13 +69,6 @@ int MaskOf(int group) {
         case kTriggerBody: return kAllGroups;
         default: return kAllGroups;
     }
-}
-
-bool ShapeKey::operator==(const ShapeKey& o) const {
-    if (kind != o.kind || meshSize != o.meshSize || meshRevision != o.meshRevision || hull != o.hull) return false;
-    for (int i = 0; i < 7; ++i)
-        if (std::fabs(p[i] - o.p[i]) > 1e-6f) return false;
-    return true;
 }
 
 }  // namespace phys
@@ -251,10 +245,10 @@ struct PhysicsWorld::Bullet {
 
 namespace {
 
-ShapeKey KeyOf(const Collider& c, bool hull) {
+// `s` is the collider's transform's scale, as AbsScale gives it.
+ShapeKey KeyOf(const Collider& c, bool hull, const Vector3& s) {
     ShapeKey k;
     k.kind = static_cast<int>(c.shape());
-    const Vector3 s = AbsScale(*c.transform());
     k.p[0] = s.x, k.p[1] = s.y, k.p[2] = s.z;
     if (c.isCharacterController()) {
         auto& cc = static_cast<const CharacterController&>(c);
@@ -283,6 +277,33 @@ ShapeKey KeyOf(const Collider& c, bool hull) {
         }
     }
     return k;
+}
+
+ShapeKey KeyOf(const Collider& c, bool hull) { return KeyOf(c, hull, AbsScale(*c.transform())); }
+
+bool SameBits(const Vector3& a, const Vector3& b) { return std::memcmp(&a, &b, sizeof(Vector3)) == 0; }
+
+// The volume's world pose and its transform's scale, read again only when
+// the transform or a parent changed, or its `center` did.
+void ReadVolume(ColliderProxy& px, const Collider& c) {
+    const Transform& t = *c.transform();
+    if (SameBits(px.readCenter, c.center) && px.readMemo.Holds(t)) return;
+    px.readCenter = c.center;
+    px.readPosition = c.worldCenter();
+    px.readRotation = c.worldRotation();
+    px.readScale = AbsScale(t);
+    px.readMemo.Note(t);
+}
+
+// A body's transform's world pose, read again only when it or a parent changed.
+void ReadPose(BodyProxy& b, const Transform& t, Vector3& position, Quaternion& rotation) {
+    if (!b.readMemo.Holds(t)) {
+        b.readPosition = t.position();
+        b.readRotation = t.rotation();
+        b.readMemo.Note(t);
+    }
+    position = b.readPosition;
+    rotation = b.readRotation;
 }
 
 void BuildShape(ColliderProxy& px, bool hull, Log& log) {
@@ -716,12 +737,13 @@ void PhysicsWorld::CheckColliders(float step) {
             if (changed && std::find(rebuild.begin(), rebuild.end(), px.body) == rebuild.end()) rebuild.push_back(px.body);
             continue;
         }
-        if (!(px.key == KeyOf(*c, false))) {
+        ReadVolume(px, *c);
+        if (!(px.key == KeyOf(*c, false, px.readScale))) {
             rehome.push_back(c);
             continue;
         }
-        const Vector3 p = c->worldCenter();
-        const Quaternion q = c->worldRotation();
+        const Vector3 p = px.readPosition;
+        const Quaternion q = px.readRotation;
         if (!SamePose(p, q, px.lastPosition, px.lastRotation)) {
             px.object->setWorldTransform(Pose(p, q));
             bt_->world.updateSingleAabb(px.object.get());
@@ -769,8 +791,9 @@ void PhysicsWorld::SyncBeforeStep(float step) {
         if (rb->hasMoveTarget_) t.SetPosition(rb->moveTarget_);
         if (rb->hasRotationTarget_) t.SetRotation(rb->rotationTarget_);
         rb->hasMoveTarget_ = rb->hasRotationTarget_ = false;
-        const Vector3 pos = t.position();
-        const Quaternion rot = t.rotation();
+        Vector3 pos;
+        Quaternion rot;
+        ReadPose(b, t, pos, rot);
 
         // A body asleep, still, unpushed and unmoved by the game stays as Bullet holds it.
         if (!b.kinematic && body.getActivationState() == ISLAND_SLEEPING && !rb->sleepRequested_ &&
@@ -851,8 +874,8 @@ void PhysicsWorld::WriteBackAfterStep(float step) {
             if (!SamePose(p, q, b.writtenPosition, b.writtenRotation)) {
                 Transform& t = *rb->transform();
                 t.SetPositionAndRotation(p, q);
-                b.writtenPosition = t.position();
-                b.writtenRotation = t.rotation();
+                // As the transform holds it: the next step's check then reads nothing.
+                ReadPose(b, t, b.writtenPosition, b.writtenRotation);
             }
         }
         rb->velocity = FromBt(body.getLinearVelocity());

@@ -150,10 +150,20 @@ TEST_F(BodiesTest, AnythingTheGameDoesToASleepingBodyWakesIt) {
         {"turn", [](Rigidbody& rb) { rb.transform()->SetRotation(math::Euler({0, 30, 0})); }},
         {"move", [](Rigidbody& rb) { rb.MovePosition({-3, 0.5f, 0}); }},
         {"wake", [](Rigidbody& rb) { rb.WakeUp(); }},
+        // The crate hangs under a holder at the origin.
+        {"holder moved", [](Rigidbody& rb) { rb.transform()->parent()->SetPosition({3, 0, 0}); }},
+        {"holder turned", [](Rigidbody& rb) { rb.transform()->parent()->SetEulerAngles({0, 30, 0}); }},
+        {"hung elsewhere as it stands in its holder", [](Rigidbody& rb) {
+             rb.transform()->SetParent(&rb.engine().FindByPath("/Elsewhere")->transform(), false);
+         }},
     };
+    GameObject* holder = engine.CreateGameObject("Holder");
+    engine.CreateGameObject("Elsewhere")->transform().SetPosition({-3, 0, 0});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        holder->transform().SetPositionAndRotation({0, 0, 0}, Quaternion(1, 0, 0, 0));
         GameObject* go = DynamicBox("Crate", {0, 0.5f, 0}, {1, 1, 1});
+        go->transform().SetParent(&holder->transform(), false);
         auto* rb = go->GetComponent<Rigidbody>();
         Step(50);
         ASSERT_TRUE(rb->IsSleeping());

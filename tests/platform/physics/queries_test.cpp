@@ -82,6 +82,56 @@ TEST_F(QueriesTest, MovedSceneryAndBodyChildrenAreFoundWhereTheyAreNow) {
     EXPECT_EQ(Physics::OverlapSphere({10, 0, 1}, 0.6f).size(), 1u);  // moved 1 m in the step
 }
 
+TEST_F(QueriesTest, SceneryIsFoundWhereverAnyChangeAboveOrOnItPutsIt) {
+    // A door 1 m wide hangs under a hinge under a wall, all at rest for a few
+    // steps first. Every change that moves its volume in the world, on the
+    // door or on anything above it, shows at the next step.
+    struct Case {
+        const char* what;
+        void (*act)(GameObject& wall, GameObject& hinge, GameObject& door, GameObject& elsewhere);
+        Vector3 found;  // a point inside the door afterwards, 2 m or more from where it was
+    };
+    const Case cases[] = {
+        {"door moved", [](GameObject&, GameObject&, GameObject& d, GameObject&) { d.transform().SetLocalPosition({2, 0, 3}); },
+         {4, 0, 3}},
+        {"hinge moved", [](GameObject&, GameObject& h, GameObject&, GameObject&) { h.transform().SetLocalPosition({2, 3, 0}); },
+         {4, 3, 0}},
+        {"wall moved", [](GameObject& w, GameObject&, GameObject&, GameObject&) { w.transform().SetPosition({0, 0, -4}); },
+         {4, 0, -4}},
+        {"hinge turned", [](GameObject&, GameObject& h, GameObject&, GameObject&) { h.transform().SetLocalEulerAngles({0, 90, 0}); },
+         {2, 0, -2}},
+        {"hinge scaled", [](GameObject&, GameObject& h, GameObject&, GameObject&) { h.transform().SetLocalScale({3, 3, 3}); },
+         {8, 0, 0}},
+        {"door's centre shifted", [](GameObject&, GameObject&, GameObject& d, GameObject&) {
+             d.GetComponent<BoxCollider>()->center = {0, 0, 2.5f};
+         }, {4, 0, 2.5f}},
+        {"door hung elsewhere as it stands in its parent",
+         [](GameObject&, GameObject&, GameObject& d, GameObject& e) { d.transform().SetParent(&e.transform(), false); },
+         {2, 0, 10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* wall = engine.CreateGameObject("Wall");
+        GameObject* hinge = engine.CreateGameObject("Hinge");
+        hinge->transform().SetParent(&wall->transform(), false);
+        hinge->transform().SetLocalPosition({2, 0, 0});
+        GameObject* door = StaticBox("Door", {0, 0, 0}, {1, 1, 1});
+        door->transform().SetParent(&hinge->transform(), false);
+        door->transform().SetLocalPosition({2, 0, 0});
+        GameObject* elsewhere = engine.CreateGameObject("Elsewhere");
+        elsewhere->transform().SetPosition({0, 0, 10});
+        Step(3);
+        ASSERT_EQ(Physics::OverlapSphere({4, 0, 0}, 0.2f).size(), 1u);
+        c.act(*wall, *hinge, *door, *elsewhere);
+        Step();
+        EXPECT_TRUE(Physics::OverlapSphere({4, 0, 0}, 0.2f).empty());
+        const std::vector<Collider*> found = Physics::OverlapSphere(c.found, 0.2f);
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0]->gameObject(), door);
+        engine.ClearScene();
+    }
+}
+
 TEST_F(QueriesTest, MeshCollidersCollideAndBadMeshesAreReported) {
     GameObject* floor = engine.CreateGameObject("Floor");
     floor->AddComponent<MeshCollider>()->SetPlane(10, 10);
