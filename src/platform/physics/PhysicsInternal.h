@@ -150,6 +150,7 @@ struct BodyProxy : BroadphasePartners {
     Vector3 writtenVelocity{0};
     Vector3 writtenAngular{0};
     Vector3 preStepVelocity{0};
+    bool restedInStep = false;  // asleep as the step began: Bullet met nothing of it
     // The transform's world pose as last read.
     phys::PoseMemo readMemo;
     Vector3 readPosition{0};

@@ -854,6 +854,8 @@ void PhysicsWorld::SyncBeforeStep(float step) {
         b.preStepVelocity = v;
         if (wake) body.activate(true);
     }
+    // What Bullet's step will leave alone: pairs of resting bodies and scenery.
+    for (Rigidbody* rb : bodies_) rb->proxy_->restedInStep = !rb->proxy_->body->isActive();
 }
 
 void PhysicsWorld::WriteBackAfterStep(float step) {
@@ -937,6 +939,13 @@ void PhysicsWorld::UpdateContacts() {
     auto single = [](const btCollisionObject* o) {
         return o->getUserIndex() != kBodyObject || !static_cast<const BodyProxy*>(o->getUserPointer())->usesCompound;
     };
+    // Bullet updates a manifold only when one of its objects is awake: a
+    // manifold of resting bodies and scenery holds the points it held.
+    auto rested = [](const btCollisionObject* o) {
+        if (o->getUserIndex() == kBodyObject) return static_cast<const BodyProxy*>(o->getUserPointer())->restedInStep;
+        return o->getUserIndex() == kColliderObject && !o->isActive();
+    };
+    const bool lastRunsHold = lastRunsBuild_ == pairsBuild_;
     Collider* c0 = nullptr;
     Collider* c1 = nullptr;
     Collider* a = nullptr;
@@ -961,13 +970,27 @@ void PhysicsWorld::UpdateContacts() {
         const std::size_t manifoldRuns = runs.size();  // runs of this manifold start here
         const bool perPoint = !single(m->getBody0()) || !single(m->getBody1());
         if (!perPoint && !resolve(*m, -1, -1)) continue;
+        if (!perPoint && lastRunsHold && manifoldRuns < lastRuns_.size()) {
+            // The same manifold as the only run of its pair in the last build,
+            // untouched by the step: the pair keeps its points.
+            const RunPlace& last = lastRuns_[manifoldRuns];
+            if (last.manifold == m && last.sole && last.key == key && !pairs_[last.slot].second.ended &&
+                rested(m->getBody0()) && rested(m->getBody1())) {
+                PointRun& run = runs.emplace_back(PointRun{key, a, b, trigger, 0, 0, static_cast<std::uint32_t>(manifoldRuns)});
+                run.kept = true;
+                run.manifold = m;
+                continue;
+            }
+        }
         for (int j = 0; j < count; ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
             if (perPoint && !resolve(*m, pt.m_index0, pt.m_index1)) continue;
             if (pt.getDistance() > (trigger ? kTriggerTouch : kSolidTouch)) continue;
-            if (runs.size() == manifoldRuns || !(runs.back().key == key))
+            if (runs.size() == manifoldRuns || !(runs.back().key == key)) {
                 runs.push_back(PointRun{key, a, b, trigger, static_cast<std::uint32_t>(points.size()), 0,
                                         static_cast<std::uint32_t>(runs.size())});
+                runs.back().manifold = m;
+            }
             if (trigger) continue;
             // Bullet's normal points from body 1 towards body 0.
             RawContact& rc = points.emplace_back();
@@ -992,6 +1015,16 @@ void PhysicsWorld::UpdateContacts() {
         return;
     }
 
+    // Kept runs take their points from their pairs of the last build, which
+    // the walk below moves on.
+    for (PointRun& run : runs)
+        if (run.kept) {
+            const std::vector<RawContact>& held = pairs_[lastRuns_[run.order].slot].second.contacts;
+            run.first = static_cast<std::uint32_t>(points.size());
+            run.count = static_cast<std::uint32_t>(held.size());
+            points.insert(points.end(), held.begin(), held.end());
+            run.kept = false;
+        }
     // In place, with no buffer to allocate as a stable sort would.
     std::sort(runs.begin(), runs.end(), [](const PointRun& x, const PointRun& y) {
         return x.key < y.key || (x.key == y.key && x.order < y.order);
@@ -1027,7 +1060,8 @@ void PhysicsWorld::UpdateContacts() {
                 pair.contacts.insert(pair.contacts.end(), points.begin() + runs[k].first,
                                      points.begin() + runs[k].first + runs[k].count);
         const auto slot = static_cast<std::uint32_t>(next.size() - 1);
-        for (std::size_t k = i; k < end; ++k) lastRuns_[runs[k].order] = RunPlace{first.key, slot};
+        for (std::size_t k = i; k < end; ++k)
+            lastRuns_[runs[k].order] = RunPlace{first.key, slot, runs[k].manifold, k == i, end == i + 1};
         for (Collider* c : {first.a, first.b}) {
             ColliderProxy& px = *c->proxy_;
             if (px.pairedIn != build) {
@@ -1054,14 +1088,15 @@ bool PhysicsWorld::RefreshSteadyPairs(std::vector<std::pair<PairKey, std::uint32
     // The same pairs as the last build, each met by the same runs: a pair's
     // runs come in manifold order, as the sorted build would take them.
     const std::uint64_t build = ++pairsBuild_;
-    for (auto& entry : pairs_) entry.second.contacts.clear();
     const RawContact* points = contactScratch_.data();
     for (std::size_t r = 0; r < runs.size(); ++r) {
         const PointRun& run = runs[r];
         Pair& pair = pairs_[lastRuns_[r].slot].second;
         pair.trigger = run.trigger;
         pair.relativeVelocity = VelocityOf(*run.b) - VelocityOf(*run.a);
-        if (!run.trigger)
+        lastRuns_[r].manifold = run.manifold;
+        if (lastRuns_[r].firstOfPair && !run.kept) pair.contacts.clear();
+        if (!run.trigger && !run.kept)
             for (std::uint32_t k = run.first; k < run.first + run.count; ++k) pair.contacts.push_back(points[k]);
         // Every collider keeps its places in the list: only the build is new.
         run.a->proxy_->pairedIn = build;

@@ -34,6 +34,7 @@
 class btCollisionObject;
 class btDiscreteDynamicsWorld;
 class btRigidBody;
+class btPersistentManifold;
 
 namespace platform {
 
@@ -181,6 +182,10 @@ private:
         bool trigger;
         std::uint32_t first, count;  // in contactScratch_ (solid pairs only)
         std::uint32_t order;         // place among the step's runs: a pair's runs keep Bullet's order
+        // Its points are the pair's of the last build: Bullet left the manifold
+        // alone in the step (first and count are set only when needed).
+        bool kept = false;
+        const btPersistentManifold* manifold = nullptr;
     };
     // Storage reused from step to step by UpdateContacts.
     std::vector<PointRun> runScratch_;
@@ -199,6 +204,9 @@ private:
     struct RunPlace {
         PairKey key;
         std::uint32_t slot;
+        const btPersistentManifold* manifold;  // where the run's points came from
+        bool firstOfPair;                      // the first of its pair's runs
+        bool sole;                             // its pair's only run
     };
     std::vector<RunPlace> lastRuns_;
     std::uint64_t lastRunsBuild_ = 0;  // the build of pairs_ they describe

@@ -2,6 +2,7 @@
 // the touched object, exits on removal, and the impact speed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -291,6 +292,57 @@ TEST_F(ContactsTest, RollingBallsHearTheirOwnFreshGroundContactEveryStep) {
     }
     EXPECT_EQ(groundLog->Count("CollisionEnter"), 6);
     EXPECT_EQ(groundLog->Count("CollisionExit"), 2);
+}
+
+TEST_F(ContactsTest, RestingCratesHearTheirCornersAsleepAndAfterAPush) {
+    // Bullet leaves the contacts of resting bodies alone while they sleep;
+    // every stay still carries the crate's bottom corners (all four at rest)
+    // as they stood when the step began, asleep, woken by a push, and sliding.
+    struct Crate : Behaviour {
+        Vector3 stepStart{0};
+        Quaternion turnAtStart{1, 0, 0, 0};
+        int stays = 0, wrong = 0;
+        Rigidbody* body = nullptr;
+        void FixedUpdate() override {
+            body = GetComponent<Rigidbody>();
+            stepStart = transform()->position();
+            turnAtStart = transform()->rotation();
+        }
+        void OnCollisionStay(const Collision& c) override {
+            ++stays;
+            // Four points at rest; sliding, Bullet drops and finds some of them.
+            bool fine = c.gameObject && c.gameObject->name == "Ground" && c.contactCount() > 0 &&
+                        (c.contactCount() == 4 || !body->IsSleeping());
+            for (const ContactPoint& p : c.contacts) {
+                float nearest = 1e9f;
+                for (float x : {-0.5f, 0.5f})
+                    for (float z : {-0.5f, 0.5f})
+                        nearest = std::min(nearest, glm::length(stepStart + turnAtStart * Vector3(x, -0.5f, z) - p.point));
+                fine = fine && nearest < 0.02f;
+            }
+            wrong += !fine;
+        }
+    };
+    world().SetGravity({0, -9.81f, 0});
+    StaticBox("Ground", {0, -0.5f, 0}, {40, 1, 40});
+    GameObject* pushed = DynamicBox("Pushed", {0, 0.5f, 0}, {1, 1, 1});
+    GameObject* resting = DynamicBox("Resting", {6, 0.5f, 0}, {1, 1, 1});
+    auto* pushedLog = pushed->AddComponent<Crate>();
+    auto* restingLog = resting->AddComponent<Crate>();
+    Step(60);
+    ASSERT_TRUE(pushed->GetComponent<Rigidbody>()->IsSleeping());
+    ASSERT_TRUE(resting->GetComponent<Rigidbody>()->IsSleeping());
+    Step(10);
+    pushed->GetComponent<Rigidbody>()->velocity = {3, 0, 1};
+    Step(15);
+    EXPECT_FALSE(pushed->GetComponent<Rigidbody>()->IsSleeping());
+    EXPECT_GT(pushed->transform().position().x, 0.5f);
+    EXPECT_TRUE(resting->GetComponent<Rigidbody>()->IsSleeping());
+    for (Crate* crate : {pushedLog, restingLog}) {
+        SCOPED_TRACE(crate->gameObject()->name);
+        EXPECT_GT(crate->stays, 80);
+        EXPECT_EQ(crate->wrong, 0);
+    }
 }
 
 TEST_F(ContactsTest, CallbacksRunInCreationOrderAndSurviveThrowingHandlers) {
