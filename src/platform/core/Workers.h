@@ -21,18 +21,19 @@ namespace platform {
 
 class Workers {
 public:
-    // `threads` beyond the caller's; negative: one less than the machine's
-    // cores, at most kMaxDefaultThreads.
+    // `threads` beyond the caller's; negative: MECHA_WORKERS from the
+    // environment, else one less than the machine's cores, at most
+    // kMaxDefaultThreads.
     explicit Workers(int threads = -1);
     ~Workers();
     Workers(const Workers&) = delete;
     Workers& operator=(const Workers&) = delete;
 
-    // One helper: on the shared machines the game is measured on, a second
-    // and third made the busy level's frame slower, not faster (the moved
-    // bodies' and contacts' memory travels between cores, and more threads
-    // wait on one another); one made it about 10% faster.
-    static constexpr int kMaxDefaultThreads = 1;
+    // None by default: in the busy level (a hundred islands of a ball or
+    // two each) a helper made the frame slower, not faster, on this kind of
+    // machine: the bodies' and contacts' memory a helper writes travels back
+    // to the main thread's core for the rest of the step.
+    static constexpr int kMaxDefaultThreads = 0;
 
     int threads() const { return threads_; }
     int slots() const { return threads_ + 1; }
