@@ -894,7 +894,7 @@ void NavMeshSystem::OnAnimate(float deltaTime, float) {
             crowd_->updateAgentParameters(a->crowdIndex_, &params);
             if (Glide(*a, deltaTime, kFarStepEvery - phase)) continue;
         }
-        if (!fullStep && !replanned_ && Rests(*a, params, deltaTime, deltaTime * static_cast<float>(kFarStepEvery - phase))) {
+        if (!fullStep && !replanned_ && Rests(*a, params, deltaTime, horizon)) {
             crowd_->updateAgentParameters(a->crowdIndex_, &params);
             sittingOut_.push_back(a->crowdIndex_);
             continue;

@@ -64,6 +64,15 @@ void RenderWorld::Remove(Renderer* r) {
     r->worldIndex_ = -1;
 }
 
+// The culling records of an object's listed renderers (merged ones are drawn
+// by their batch and keep none).
+template <class F>
+void RenderWorld::ForEachRecord(GameObject& go, F&& f) {
+    for (const auto& c : go.components())
+        if (auto* r = dynamic_cast<Renderer*>(c.get()); r && r->worldIndex_ >= 0 && !r->merged_)
+            f(cull_[static_cast<std::size_t>(r->worldIndex_)]);
+}
+
 void RenderWorld::BeginFrame() {
     if (groups_.size() >= groupLimit) {
         groups_.clear();
@@ -78,9 +87,7 @@ void RenderWorld::BeginFrame() {
         while (!pending.empty()) {
             Transform* at = pending.back();
             pending.pop_back();
-            for (const auto& c : at->gameObject()->components())
-                if (auto* r = dynamic_cast<Renderer*>(c.get()); r && r->worldIndex_ >= 0 && !r->merged_)
-                    cull_[static_cast<std::size_t>(r->worldIndex_)].radius = -1;
+            ForEachRecord(*at->gameObject(), [](CullRecord& record) { record.radius = -1; });
             pending.insert(pending.end(), at->children().begin(), at->children().end());
         }
     }
@@ -88,11 +95,9 @@ void RenderWorld::BeginFrame() {
 }
 
 void RenderWorld::Forget(const MeshFilter& filter) {
-    for (const auto& c : filter.gameObject()->components())
-        if (auto* r = dynamic_cast<Renderer*>(c.get()); r && r->worldIndex_ >= 0 && !r->merged_) {
-            CullRecord& record = cull_[static_cast<std::size_t>(r->worldIndex_)];
-            if (record.filter == &filter) record = CullRecord{};
-        }
+    ForEachRecord(*filter.gameObject(), [&](CullRecord& record) {
+        if (record.filter == &filter) record = CullRecord{};
+    });
 }
 
 std::uint32_t RenderWorld::GroupOf(const Mesh* mesh, const Material* material) {

@@ -163,6 +163,8 @@ private:
     std::vector<CullRecord> cull_;
     MoveLog moves_;
     std::vector<Transform*> walk_;  // BeginFrame's subtrees still to look at
+    template <class F>
+    void ForEachRecord(GameObject& go, F&& f);
     std::vector<Renderer*> static_;
     std::vector<Light*> lights_;
     std::vector<RenderSettings*> settings_;
